@@ -1,0 +1,2 @@
+#include "app/app/App.h"
+namespace Tessera { int AppVersionMajor() { return 0; } }

@@ -1,0 +1,72 @@
+#pragma once
+// A synchronous process-wide event. Subscribers may unsubscribe (or subscribe others) while the
+// event is being raised: removals are marked and swept after the walk, additions wait for the next raise.
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+using SubscriptionId = std::uint64_t;
+
+template <typename... Args>
+class Event {
+public:
+  using Handler = std::function<void(Args...)>;
+
+  SubscriptionId Subscribe(Handler handler) {
+    const SubscriptionId id = ++nextId_;
+    (raising_ ? pending_ : entries_).push_back({id, std::move(handler), true});
+    return id;
+  }
+
+  void Unsubscribe(SubscriptionId id) {
+    for (auto* list : {&entries_, &pending_})
+      for (auto& e : *list)
+        if (e.id == id) e.alive = false;
+    if (!raising_) Sweep();
+  }
+
+  void Raise(Args... args) {
+    const bool outer = !raising_;
+    raising_ = true;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].alive) entries_[i].handler(args...);
+    if (outer) {
+      raising_ = false;
+      for (auto& p : pending_) entries_.push_back(std::move(p));
+      pending_.clear();
+      Sweep();
+    }
+  }
+
+  std::size_t Count() const {
+    std::size_t n = 0;
+    for (const auto& e : entries_) n += e.alive ? 1 : 0;
+    for (const auto& e : pending_) n += e.alive ? 1 : 0;
+    return n;
+  }
+
+  void Clear() {
+    for (auto& e : entries_) e.alive = false;
+    pending_.clear();
+    if (!raising_) Sweep();
+  }
+
+private:
+  struct Entry {
+    SubscriptionId id;
+    Handler handler;
+    bool alive;
+  };
+  void Sweep() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+  }
+  std::vector<Entry> entries_;
+  std::vector<Entry> pending_;
+  SubscriptionId nextId_ = 0;
+  bool raising_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,236 @@
+#pragma once
+// An object of the scene tree: a name, a parent, ordered children, an active flag, a transform
+// (with the UI rectangle every object carries) and the components it owns.
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Component;
+class Scene;
+
+// Source entity → its copy, filled while an object tree is copied; components use it to point
+// their references at the copy's own objects instead of the original's.
+class CloneMap {
+public:
+  void Add(const Entity* from, Entity* to) { map_[from] = to; }
+  Entity* Find(const Entity* from) const {
+    auto it = map_.find(from);
+    return it == map_.end() ? nullptr : it->second;
+  }
+  template <typename T>
+  void Remap(Handle<T>& h) const {
+    if (T* p = h.Get())
+      if (Entity* to = Find(p)) h = Handle<T>(static_cast<T*>(to));
+  }
+
+private:
+  std::unordered_map<const Entity*, Entity*> map_;
+};
+
+class Object final : public Entity {
+public:
+  // Creates an active object under `parent`, or as a root of the current scene.
+  static Object* Create(const std::string& name, Object* parent = nullptr);
+  // Copies `source` and everything under it, components included, under `parent` (or as a root).
+  // The copy is named "<name>(Clone)". Components of the copy are created, enabled and
+  // queued for start as the copy's activity allows, after all references have been remapped.
+  static Object* Instantiate(const Object* source, Object* parent = nullptr);
+
+  // Marks the object for destruction at the end of the frame; it stops updating at once.
+  static void Destroy(Object* obj);
+  // Destroys the object and its subtree now: disable and destroy notices, then freed.
+  static void DestroyImmediate(Object* obj);
+
+  ~Object() override;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  // --- names and tree ---
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Object* Parent() const { return parent_; }
+  // Re-parents. With worldPositionStays the world position, rotation and scale are kept.
+  void SetParent(Object* parent, bool worldPositionStays = true);
+  std::size_t ChildCount() const { return children_.size(); }
+  Object* Child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  // Direct child with that exact name, the first in order.
+  Object* FindChild(const std::string& name) const;
+  // Path of child names separated by '/', e.g. "GamePlay-Content/txt-Bomb".
+  Object* Find(const std::string& path) const;
+  // First descendant (depth-first, in order) with that exact name.
+  Object* FindDeep(const std::string& name) const;
+  Object* Root();
+  std::size_t SiblingIndex() const;
+  void SetSiblingIndex(std::size_t index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Object* ancestor) const;
+  std::string Path() const;  // names from the root, '/'-separated, for logs and dumps
+  void ForEachDescendant(const std::function<void(Object*)>& fn, bool includeSelf = true);
+
+  // --- activity ---
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool IsDestroying() const { return destroying_; }
+
+  // --- components ---
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args);
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Destroys one component at the frame end (or now).
+  static void Destroy(Component* component);
+  static void DestroyImmediate(Component* component);
+
+  // --- transform ---
+  Vec3 LocalPosition() const;
+  void SetLocalPosition(Vec3 p);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  float LocalRotation() const { return localRotation_; }  // degrees about z
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 WorldPosition() const;
+  void SetWorldPosition(Vec3 p);
+  float WorldRotation() const;
+  void SetWorldRotation(float degrees);
+  Vec3 LossyScale() const;
+  Affine LocalMatrix() const;
+  Affine LocalToWorld() const;
+  Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
+  Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().Apply(world); }
+
+  // --- UI rectangle (every object has one; a plain object is a zero-size rectangle) ---
+  Vec2 AnchorMin() const { return anchorMin_; }
+  Vec2 AnchorMax() const { return anchorMax_; }
+  Vec2 Pivot() const { return pivot_; }
+  Vec2 AnchoredPosition() const { return anchoredPosition_; }
+  Vec2 SizeDelta() const { return sizeDelta_; }
+  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min, anchorMax_ = max; }
+  void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+  void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+  void SetPivot(Vec2 v) { pivot_ = v; }
+  void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
+  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+  // Width and height of the rectangle, from the parent's rectangle, the anchors and the size delta.
+  Vec2 RectSize() const;
+  // Lower-left corner of the rectangle in local coordinates (the pivot sits at the local origin).
+  Vec2 RectMin() const;
+  // Stretch to fill the parent: anchors (0,0)-(1,1), size delta 0, anchored position 0.
+  void StretchToParent();
+  // World-space corners of the rectangle: lower-left, upper-left, upper-right, lower-right.
+  void WorldCorners(Vec3 out[4]) const;
+  bool RectContainsWorldPoint(Vec2 world) const;
+
+  Scene* GetScene() const { return scene_; }
+
+private:
+  friend class Scene;
+  friend class Component;
+  explicit Object(std::string name);
+  Vec2 AnchorReference() const;  // local position of the anchor reference point, from the parent
+  void AttachComponent(Component* c);
+  void PropagateActive(bool parentActive);
+  void MarkDestroying();
+  void NotifyDestroy();  // disable/destroy notices for the whole subtree, children first
+  std::unique_ptr<Object> DetachFromParent();
+  static Object* CloneTree(const Object* src, Object* parent, CloneMap& map);
+
+  std::string name_;
+  Scene* scene_ = nullptr;
+  Object* parent_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroying_ = false;
+
+  float z_ = 0;  // local z, kept beside the anchored position
+  Vec3 localScale_ = Vec3::One();
+  float localRotation_ = 0;
+  Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{}, sizeDelta_{};
+};
+
+}  // namespace Engine
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+template <typename T, typename... Args>
+T* Object::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T* c = owned.get();
+  c->template ConfigureFor<T>();
+  components_.push_back(std::move(owned));
+  AttachComponent(c);
+  return c;
+}
+
+template <typename T>
+T* Object::GetComponent() const {
+  for (const auto& c : components_)
+    if (!c->IsDestroying())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Object::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (!c->IsDestroying())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <typename T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (const auto& ch : children_)
+    if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  std::function<void(const Object*)> walk = [&](const Object* o) {
+    if (!includeInactive && !o->activeInHierarchy_) return;
+    for (T* t : o->GetComponents<T>()) out.push_back(t);
+    for (const auto& ch : o->children_) walk(ch.get());
+  };
+  walk(this);
+  return out;
+}
+
+template <typename T>
+T* Object::GetComponentInParent() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (T* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,207 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/flow/Scheduler.h"
+#include "engine/flow/TweenSystem.h"
+
+namespace Engine {
+
+namespace {
+Scene*& CurrentScene() {
+  static Scene* current = nullptr;
+  return current;
+}
+}  // namespace
+
+Scene::Scene() : scheduler_(std::make_unique<Scheduler>()), tweens_(std::make_unique<TweenSystem>()) {
+  previous_ = CurrentScene();
+  CurrentScene() = this;
+  Time::Reset();
+  Input::Reset();
+}
+
+Scene::~Scene() {
+  // Everything still alive gets its disable and destroy notices, then goes.
+  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->NotifyDestroy();
+  while (!roots_.empty()) roots_.pop_back();
+  scheduler_->Clear();
+  tweens_->Clear();
+  CurrentScene() = previous_;
+}
+
+Scene* Scene::Current() { return CurrentScene(); }
+
+void Scene::SafeCall(const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " threw: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " threw an unknown exception");
+  }
+}
+
+void Scene::Step(double realDelta) {
+  Time::Advance(realDelta);
+  Input::BeginFrame();
+  RunHooks(FramePhase::Input);
+  RunStarts();
+  RunUpdates(false);
+  scheduler_->RunDue();
+  tweens_->Advance();
+  RunUpdates(true);
+  RunHooks(FramePhase::Render);
+  scheduler_->RunEndOfFrame();
+  FlushDestroyed();
+}
+
+// --- roots ---
+
+void Scene::AddRoot(std::unique_ptr<Object> obj) {
+  obj->parent_ = nullptr;
+  obj->scene_ = this;
+  roots_.push_back(std::move(obj));
+}
+
+std::unique_ptr<Object> Scene::DetachRoot(Object* obj) {
+  for (auto it = roots_.begin(); it != roots_.end(); ++it)
+    if (it->get() == obj) {
+      auto owned = std::move(*it);
+      roots_.erase(it);
+      return owned;
+    }
+  return nullptr;
+}
+
+Object* Scene::FindRoot(const std::string& name) const {
+  for (const auto& r : roots_)
+    if (r->Name() == name && !r->IsDestroying()) return r.get();
+  return nullptr;
+}
+
+Object* Scene::Find(const std::string& path) const {
+  const std::size_t slash = path.find('/');
+  Object* root = FindRoot(path.substr(0, slash));
+  if (!root || slash == std::string::npos) return root;
+  return root->Find(path.substr(slash + 1));
+}
+
+void Scene::ForEachObject(const std::function<void(Object*)>& fn) const {
+  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->ForEachDescendant(fn, true);
+}
+
+std::size_t Scene::ObjectCount() const {
+  std::size_t n = 0;
+  ForEachObject([&](Object*) { ++n; });
+  return n;
+}
+
+// --- notices ---
+
+void Scene::BroadcastFocus(bool hasFocus) {
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->IsActiveAndEnabled()) SafeCall("OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+  }
+}
+
+void Scene::BroadcastPause(bool paused) {
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->IsActiveAndEnabled()) SafeCall("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+// --- hooks ---
+
+Scene::HookId Scene::AddHook(FramePhase phase, std::function<void()> fn) {
+  hooks_.push_back({++nextHookId_, phase, std::move(fn)});
+  return nextHookId_;
+}
+
+void Scene::RemoveHook(HookId id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Scene::RunHooks(FramePhase phase) {
+  // Copied: a hook may add or remove hooks.
+  std::vector<Hook> hooks;
+  for (const auto& h : hooks_)
+    if (h.phase == phase) hooks.push_back(h);
+  for (const auto& h : hooks) SafeCall("frame hook", h.fn);
+}
+
+// --- behaviours ---
+
+void Scene::RegisterBehaviour(Component* c) {
+  c->behaviourIndex_ = behaviours_.size();
+  behaviours_.push_back(c);
+}
+
+void Scene::UnregisterBehaviour(Component* c) {
+  if (c->behaviourIndex_ < behaviours_.size() && behaviours_[c->behaviourIndex_] == c) {
+    behaviours_[c->behaviourIndex_] = nullptr;
+    ++deadBehaviours_;
+  }
+  c->behaviourIndex_ = static_cast<std::size_t>(-1);
+}
+
+void Scene::QueueStart(Component* c) {
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
+void Scene::RunStarts() {
+  std::vector<Handle<Component>> queue;
+  queue.swap(startQueue_);
+  for (const auto& h : queue) {
+    Component* c = h.Get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_) continue;
+    if (!c->IsActiveAndEnabled()) continue;  // queued again when it is next enabled
+    c->started_ = true;
+    SafeCall("Start", [c] { c->Start(); });
+  }
+}
+
+void Scene::RunUpdates(bool late) {
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (!c || !c->started_ || !(late ? c->wantsLateUpdate_ : c->wantsUpdate_) || !c->IsActiveAndEnabled()) continue;
+    if (late)
+      SafeCall("LateUpdate", [c] { c->LateUpdate(); });
+    else
+      SafeCall("Update", [c] { c->Update(); });
+  }
+}
+
+void Scene::FlushDestroyed() {
+  // Destruction notices may destroy more; go until nothing is left, within reason.
+  for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+    std::vector<Handle<Component>> comps;
+    comps.swap(destroyComponents_);
+    for (const auto& h : comps)
+      if (Component* c = h.Get()) Object::DestroyImmediate(c);
+    std::vector<Handle<Object>> objs;
+    objs.swap(destroyObjects_);
+    for (const auto& h : objs)
+      if (Object* o = h.Get()) Object::DestroyImmediate(o);
+  }
+  if (deadBehaviours_ > 64 && deadBehaviours_ * 4 > behaviours_.size()) {
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+    deadBehaviours_ = 0;
+  }
+}
+
+}  // namespace Engine
+

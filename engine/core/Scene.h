@@ -1,0 +1,98 @@
+#pragma once
+// The scene: owns the root objects, runs the frame loop and holds the per-frame systems.
+//
+// One frame, in order: time advances → input hooks (pointer, then keys) → Start for components
+// enabled since the last frame → Update → due sequences and delayed calls → tweens → LateUpdate →
+// render hooks → end-of-frame sequences → deferred destruction.
+// Exceptions thrown by game code are caught per call and logged; none escapes a frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class Scheduler;
+class TweenSystem;
+
+enum class FramePhase { Input, Render };
+
+class Scene {
+public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene that objects are created in and that handles resolve against (one at a time).
+  static Scene* Current();
+
+  // Runs one frame of `realDelta` seconds.
+  void Step(double realDelta);
+
+  const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+  Object* FindRoot(const std::string& name) const;
+  // "Canvas/TranslationManager": a root by name, then a path below it.
+  Object* Find(const std::string& path) const;
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  void ForEachObject(const std::function<void(Object*)>& fn) const;
+
+  void BroadcastFocus(bool hasFocus);
+  void BroadcastPause(bool paused);
+
+  Scheduler& GetScheduler() { return *scheduler_; }
+  TweenSystem& GetTweens() { return *tweens_; }
+
+  using HookId = std::uint64_t;
+  HookId AddHook(FramePhase phase, std::function<void()> fn);
+  void RemoveHook(HookId id);
+
+  // Runs `fn`, catching and logging anything thrown, with `what` naming the call in the log line.
+  static void SafeCall(const char* what, const std::function<void()>& fn);
+
+  std::size_t ObjectCount() const;
+
+private:
+  friend class Object;
+  friend class Component;
+  void AddRoot(std::unique_ptr<Object> obj);
+  std::unique_ptr<Object> DetachRoot(Object* obj);
+  void RegisterBehaviour(Component* c);
+  void UnregisterBehaviour(Component* c);
+  void QueueStart(Component* c);
+  void QueueDestroy(Entity* e);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunHooks(FramePhase phase);
+  void FlushDestroyed();
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Component*> behaviours_;
+  std::size_t deadBehaviours_ = 0;
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<Handle<Object>> destroyObjects_;
+  std::vector<Handle<Component>> destroyComponents_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<TweenSystem> tweens_;
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  HookId nextHookId_ = 0;
+  Scene* previous_ = nullptr;
+};
+
+template <typename T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (const auto& r : roots_)
+    if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+}  // namespace Engine

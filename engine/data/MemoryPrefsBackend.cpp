@@ -1,0 +1,31 @@
+#include "engine/data/MemoryPrefsBackend.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+MemoryPrefsBackend::MemoryPrefsBackend() : disk_(std::make_shared<PrefEntries>()) {}
+
+MemoryPrefsBackend::MemoryPrefsBackend(std::shared_ptr<PrefEntries> disk)
+    : disk_(disk ? std::move(disk) : std::make_shared<PrefEntries>()) {}
+
+PrefEntries MemoryPrefsBackend::Load() { return *disk_; }
+
+bool MemoryPrefsBackend::Flush(const PrefChanges& changes) {
+  lastChanges_ = changes;
+  if (failFlushes_) {
+    Log::Error("MemoryPrefsBackend: flush refused (simulated write failure)");
+    return false;
+  }
+  // Build the result aside and swap it in, so that a flush is all or nothing here too.
+  PrefEntries next = changes.deleteAll ? PrefEntries{} : *disk_;
+  for (const auto& key : changes.deletions) next.erase(key);
+  for (const auto& [key, value] : changes.upserts) next[key] = value;
+  disk_->swap(next);
+  ++flushCount_;
+  return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+// A backend that keeps its entries in memory, for tests. The stored entries live in a shared
+// "disk" that outlives the backend, so a test can close Prefs (as if the process died), open a
+// new backend on the same disk and see exactly what had been flushed.
+#include <memory>
+
+#include "engine/data/PrefsBackend.h"
+
+namespace Engine {
+
+class MemoryPrefsBackend : public PrefsBackend {
+public:
+  // A backend with a disk of its own.
+  MemoryPrefsBackend();
+  // A backend over an existing disk (a null disk is replaced by an empty one).
+  explicit MemoryPrefsBackend(std::shared_ptr<PrefEntries> disk);
+
+  PrefEntries Load() override;
+  bool Flush(const PrefChanges& changes) override;
+
+  // What has been flushed so far.
+  const PrefEntries& Stored() const { return *disk_; }
+  std::shared_ptr<PrefEntries> Disk() const { return disk_; }
+  // Successful flushes so far.
+  int FlushCount() const { return flushCount_; }
+  // The changes handed to the last Flush call, successful or not.
+  const PrefChanges& LastChanges() const { return lastChanges_; }
+  // While set, every Flush fails and writes nothing, like a full or locked disk.
+  void SetFailFlushes(bool fail) { failFlushes_ = fail; }
+
+private:
+  std::shared_ptr<PrefEntries> disk_;
+  PrefChanges lastChanges_;
+  int flushCount_ = 0;
+  bool failFlushes_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,107 @@
+#include "engine/data/Prefs.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+struct State {
+  std::unique_ptr<PrefsBackend> backend;
+  PrefEntries values;
+  PrefChanges pending;
+  bool warnedNoBackend = false;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// Said once per stretch without a backend, not on every write.
+void WarnIfNoBackend(const char* what) {
+  State& s = S();
+  if (s.backend || s.warnedNoBackend) return;
+  s.warnedNoBackend = true;
+  Log::Error(std::string("Prefs: ") + what + " with no store in use; values are kept in memory only");
+}
+
+template <typename T>
+T GetAs(const std::string& key, const T& defaultValue) {
+  const auto& values = S().values;
+  const auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
+  const T* v = std::get_if<T>(&it->second);
+  return v ? *v : defaultValue;
+}
+}  // namespace
+
+void Prefs::Use(std::unique_ptr<PrefsBackend> backend) {
+  State& s = S();
+  s = State{};
+  s.backend = std::move(backend);
+  if (s.backend) s.values = s.backend->Load();
+}
+
+void Prefs::Close() { S() = State{}; }
+
+bool Prefs::InUse() { return S().backend != nullptr; }
+
+std::int32_t Prefs::GetInt(const std::string& key, std::int32_t defaultValue) {
+  return GetAs<std::int32_t>(key, defaultValue);
+}
+float Prefs::GetFloat(const std::string& key, float defaultValue) { return GetAs<float>(key, defaultValue); }
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return GetAs<std::string>(key, defaultValue);
+}
+
+void Prefs::SetInt(const std::string& key, std::int32_t value) { Set(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void Prefs::Set(const std::string& key, PrefValue value) {
+  WarnIfNoBackend("write");
+  State& s = S();
+  s.pending.deletions.erase(key);
+  s.pending.upserts[key] = value;
+  s.values[key] = std::move(value);
+}
+
+bool Prefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+  State& s = S();
+  s.values.erase(key);
+  s.pending.upserts.erase(key);
+  // After a pending delete-all the key is gone from the store anyway.
+  if (!s.pending.deleteAll) s.pending.deletions.insert(key);
+}
+
+void Prefs::DeleteAll() {
+  State& s = S();
+  s.values.clear();
+  s.pending = PrefChanges{};
+  s.pending.deleteAll = true;
+}
+
+bool Prefs::HasPendingChanges() { return !S().pending.Empty(); }
+
+bool Prefs::Flush() {
+  State& s = S();
+  if (!s.backend) {
+    WarnIfNoBackend("flush");
+    return false;
+  }
+  if (s.pending.Empty()) return true;
+  if (!s.backend->Flush(s.pending)) {
+    Log::Error("Prefs: flush failed; changes stay pending");
+    return false;
+  }
+  s.pending = PrefChanges{};
+  return true;
+}
+
+std::vector<std::pair<std::string, PrefValue>> Prefs::All() {
+  const auto& values = S().values;
+  return {values.begin(), values.end()};
+}
+
+}  // namespace Engine

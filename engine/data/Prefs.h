@@ -1,0 +1,50 @@
+#pragma once
+// The game's saved settings and progress: typed key-value pairs, read from memory and written
+// to the current backend only on Flush, so a crash loses at most the changes since the last save.
+//
+// Get of a missing key, or of a key stored under another type, returns the given default.
+// Without a backend in use (before Use, after Close) Prefs still works in memory; nothing
+// persists and Flush returns false.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data/PrefsBackend.h"
+
+namespace Engine {
+
+class Prefs {
+public:
+  // Makes `backend` the current store and loads all its entries, replacing what was in memory.
+  // A previous backend is dropped without flushing. A null backend means memory only.
+  static void Use(std::unique_ptr<PrefsBackend> backend);
+  // Drops the current store and every value in memory WITHOUT flushing, as a killed process would.
+  static void Close();
+  static bool InUse();
+
+  static std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);
+  static void SetInt(const std::string& key, std::int32_t value);
+  static float GetFloat(const std::string& key, float defaultValue = 0.f);
+  static void SetFloat(const std::string& key, float value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetString(const std::string& key, const std::string& value);
+
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  // True when there are changes that Flush has not written yet.
+  static bool HasPendingChanges();
+  // Writes the pending changes in one transaction; true once they are all written (or when
+  // nothing was pending). On failure they stay pending for the next try.
+  static bool Flush();
+
+  // Every entry in memory, sorted by key.
+  static std::vector<std::pair<std::string, PrefValue>> All();
+
+private:
+  static void Set(const std::string& key, PrefValue value);
+};
+
+}  // namespace Engine

@@ -1,0 +1,333 @@
+#include "engine/data/SqlitePrefsBackend.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+namespace fs = std::filesystem;
+
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+Statement Prepare(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  return Statement(raw, &sqlite3_finalize);
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string ColumnText(sqlite3_stmt* st, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+  const int bytes = sqlite3_column_bytes(st, column);
+  return text && bytes > 0 ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+int BindText(sqlite3_stmt* st, int index, const std::string& text) {
+  // The bound strings outlive each step, so SQLite need not copy them.
+  return sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool Occupied(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The value type stored in the `type` column.
+constexpr std::int64_t kTypeInt = 0;
+constexpr std::int64_t kTypeFloat = 1;
+constexpr std::int64_t kTypeString = 2;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    "ivalue INTEGER, fvalue REAL, svalue TEXT)";
+// The layout CheckSchema expects: column name and declared type, key first.
+constexpr const char* kColumns[][2] = {
+    {"key", "TEXT"}, {"type", "INTEGER"}, {"ivalue", "INTEGER"}, {"fvalue", "REAL"}, {"svalue", "TEXT"}};
+constexpr int kColumnCount = 5;
+
+// Side files that belong to the database and must move with it; a stale WAL left behind would
+// otherwise be replayed into the fresh store.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+}  // namespace
+
+SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : path_(std::move(path)) { OpenOrRecover(); }
+
+SqlitePrefsBackend::~SqlitePrefsBackend() { CloseDb(); }
+
+void SqlitePrefsBackend::CloseDb() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Classify(int code, std::string& reason) const {
+  reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  switch (code & 0xff) {
+    // Conditions of the moment, not of the file: keep the file as it is.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+      return OpenResult::Unavailable;
+    default:
+      return OpenResult::Damaged;
+  }
+}
+
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::TryOpen(std::string& reason) {
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return Classify(rc, reason);
+  // Another instance of the game may hold the write lock for a moment.
+  sqlite3_busy_timeout(db_, 2000);
+
+  // Read-only checks first, so that nothing is written into a file we may set aside.
+  Statement check = Prepare(db_, "PRAGMA integrity_check", rc);
+  if (rc != SQLITE_OK) return Classify(rc, reason);
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return Classify(rc, reason);
+  const std::string verdict = ColumnText(check.get(), 0);
+  if (verdict != "ok") {
+    reason = "integrity check failed: " + verdict;
+    return OpenResult::Damaged;
+  }
+  check.reset();
+  if (sqlite3_db_readonly(db_, "main") != 0) {
+    reason = "the file cannot be written";
+    return OpenResult::Damaged;
+  }
+
+  Statement wal = Prepare(db_, "PRAGMA journal_mode=WAL", rc);
+  if (rc != SQLITE_OK) return Classify(rc, reason);
+  rc = sqlite3_step(wal.get());
+  if (rc != SQLITE_ROW) return Classify(rc, reason);
+  const std::string mode = ColumnText(wal.get(), 0);
+  wal.reset();
+  if (mode != "wal") Log::Info("Prefs store '" + path_ + "': journal mode is " + mode + ", not WAL");
+  // With WAL, NORMAL loses nothing when the process dies; only a power cut may drop the last flush.
+  Exec(db_, "PRAGMA synchronous=NORMAL");
+
+  return CheckSchema(reason);
+}
+
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reason) {
+  int rc = SQLITE_OK;
+  Statement info = Prepare(db_, "PRAGMA table_info(prefs)", rc);
+  if (rc != SQLITE_OK) return Classify(rc, reason);
+  int columns = 0;
+  bool matches = true;
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+    // Rows are: cid, name, type, notnull, dflt_value, pk.
+    const bool isKey = sqlite3_column_int(info.get(), 5) == 1;
+    if (columns >= kColumnCount || ColumnText(info.get(), 1) != kColumns[columns][0] ||
+        ColumnText(info.get(), 2) != kColumns[columns][1] || isKey != (columns == 0))
+      matches = false;
+    ++columns;
+  }
+  if (rc != SQLITE_DONE) return Classify(rc, reason);
+  info.reset();
+
+  if (columns == 0) {
+    // No prefs table: an empty database gets one; a database holding anything else is not ours.
+    Statement count = Prepare(db_, "SELECT COUNT(*) FROM sqlite_master", rc);
+    if (rc != SQLITE_OK) return Classify(rc, reason);
+    rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW) return Classify(rc, reason);
+    if (sqlite3_column_int64(count.get(), 0) != 0) {
+      reason = "the database holds no prefs table";
+      return OpenResult::Damaged;
+    }
+    count.reset();
+    rc = Exec(db_, kCreateTable);
+    if (rc != SQLITE_OK) return Classify(rc, reason);
+    return OpenResult::Ok;
+  }
+  if (!matches || columns != kColumnCount) {
+    reason = "the prefs table has an unexpected layout";
+    return OpenResult::Damaged;
+  }
+  return OpenResult::Ok;
+}
+
+void SqlitePrefsBackend::OpenOrRecover() {
+  std::string reason;
+  const OpenResult result = TryOpen(reason);
+  if (result == OpenResult::Ok) return;
+  CloseDb();
+  if (result == OpenResult::Unavailable || !Occupied(path_)) {
+    Log::Error("Prefs store '" + path_ + "' cannot be opened (" + reason + "); settings will not be saved");
+    return;
+  }
+  if (!SetAside()) {
+    Log::Error("Prefs store '" + path_ + "' is unusable (" + reason +
+               ") and could not be moved aside; settings will not be saved");
+    return;
+  }
+  Log::Error("Prefs store '" + path_ + "' is unusable (" + reason + "); moved to '" + setAsidePath_ +
+             "', starting a fresh store");
+  if (TryOpen(reason) != OpenResult::Ok) {
+    CloseDb();
+    Log::Error("Prefs store '" + path_ + "': a fresh store could not be created (" + reason +
+               "); settings will not be saved");
+  }
+}
+
+bool SqlitePrefsBackend::SetAside() {
+  for (int n = 1; n <= 9999; ++n) {
+    const std::string target = path_ + ".damaged-" + std::to_string(n);
+    bool taken = Occupied(target);
+    for (const char* side : kSideFiles) taken = taken || Occupied(target + side);
+    if (taken) continue;
+
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) {
+      Log::Error("Prefs store '" + path_ + "': cannot move it to '" + target + "': " + ec.message());
+      return false;
+    }
+    setAsidePath_ = target;
+    for (const char* side : kSideFiles) {
+      if (!Occupied(path_ + side)) continue;
+      fs::rename(path_ + side, target + side, ec);
+      if (ec) {
+        Log::Error("Prefs store '" + path_ + "': cannot move '" + path_ + side + "' aside: " + ec.message());
+        return false;
+      }
+    }
+    return true;
+  }
+  Log::Error("Prefs store '" + path_ + "': too many damaged copies already set aside");
+  return false;
+}
+
+PrefEntries SqlitePrefsBackend::Load() {
+  PrefEntries entries;
+  if (!db_) return entries;
+  int rc = SQLITE_OK;
+  Statement select = Prepare(db_, "SELECT key, type, ivalue, fvalue, svalue FROM prefs", rc);
+  int skipped = 0;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = select.get();
+    const std::int64_t type = sqlite3_column_int64(row, 1);
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+      ++skipped;
+      continue;
+    }
+    std::string key = ColumnText(row, 0);
+    if (type == kTypeInt && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+      const std::int64_t v = sqlite3_column_int64(row, 2);
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        ++skipped;
+        continue;
+      }
+      entries[std::move(key)] = static_cast<std::int32_t>(v);
+    } else if (type == kTypeFloat) {
+      const int columnType = sqlite3_column_type(row, 3);
+      double v = 0;
+      if (columnType == SQLITE_NULL) {
+        // SQLite stores a NaN as NULL; nothing else of ours writes NULL here.
+        v = std::numeric_limits<double>::quiet_NaN();
+      } else if (columnType == SQLITE_FLOAT || columnType == SQLITE_INTEGER) {
+        v = sqlite3_column_double(row, 3);
+      } else {
+        ++skipped;
+        continue;
+      }
+      if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+        ++skipped;
+        continue;
+      }
+      entries[std::move(key)] = static_cast<float>(v);
+    } else if (type == kTypeString && sqlite3_column_type(row, 4) == SQLITE_TEXT) {
+      entries[std::move(key)] = ColumnText(row, 4);
+    } else {
+      ++skipped;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    std::string reason;
+    const OpenResult result = Classify(rc, reason);
+    select.reset();
+    if (result == OpenResult::Damaged) {
+      // The file passed its check on opening but cannot be read now: treat it as damaged.
+      CloseDb();
+      if (SetAside()) {
+        Log::Error("Prefs store '" + path_ + "' cannot be read (" + reason + "); moved to '" + setAsidePath_ +
+                   "', starting a fresh store");
+        if (TryOpen(reason) != OpenResult::Ok) {
+          CloseDb();
+          Log::Error("Prefs store '" + path_ + "': a fresh store could not be created (" + reason + ")");
+        }
+      } else {
+        Log::Error("Prefs store '" + path_ + "' cannot be read (" + reason + ")");
+      }
+      return {};
+    }
+    Log::Error("Prefs store '" + path_ + "' cannot be read now (" + reason + ")");
+    return entries;
+  }
+  if (skipped > 0)
+    Log::Error("Prefs store '" + path_ + "': skipped " + std::to_string(skipped) + " unreadable entries");
+  return entries;
+}
+
+bool SqlitePrefsBackend::Flush(const PrefChanges& changes) {
+  if (!db_) {
+    Log::Error("Prefs store '" + path_ + "' is not open; nothing saved");
+    return false;
+  }
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && changes.deleteAll) rc = Exec(db_, "DELETE FROM prefs");
+
+  if (rc == SQLITE_OK && !changes.deletions.empty()) {
+    Statement del = Prepare(db_, "DELETE FROM prefs WHERE key = ?1", rc);
+    for (auto it = changes.deletions.begin(); rc == SQLITE_OK && it != changes.deletions.end(); ++it) {
+      rc = BindText(del.get(), 1, *it);
+      if (rc == SQLITE_OK) rc = sqlite3_step(del.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+      sqlite3_reset(del.get());
+    }
+  }
+
+  if (rc == SQLITE_OK && !changes.upserts.empty()) {
+    Statement put = Prepare(
+        db_, "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)", rc);
+    for (auto it = changes.upserts.begin(); rc == SQLITE_OK && it != changes.upserts.end(); ++it) {
+      sqlite3_stmt* st = put.get();
+      sqlite3_clear_bindings(st);  // the two value columns not used stay NULL
+      rc = BindText(st, 1, it->first);
+      const PrefValue& value = it->second;
+      if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 2, kTypeInt);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 3, *i);
+      } else if (const auto* f = std::get_if<float>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 2, kTypeFloat);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_double(st, 4, static_cast<double>(*f));
+      } else {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 2, kTypeString);
+        if (rc == SQLITE_OK) rc = BindText(st, 5, std::get<std::string>(value));
+      }
+      if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+      sqlite3_reset(st);
+    }
+  }
+
+  if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+
+  const std::string reason = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+  Log::Error("Prefs store '" + path_ + "': flush failed (" + reason + "); nothing written");
+  return false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,275 @@
+#include "engine/flow/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("sequence ended by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("sequence ended by an unknown exception");
+  }
+}
+
+bool RoutineRef::IsRunning() const {
+  Scheduler* s = Scheduler::Current();
+  return s && id_ != 0 && s->IsRunning(id_);
+}
+
+Scheduler* Scheduler::Current() {
+  Scene* scene = Scene::Current();
+  return scene ? &scene->GetScheduler() : nullptr;
+}
+
+Scheduler::~Scheduler() { Clear(); }
+
+void Scheduler::Clear() {
+  for (auto& r : routines_)
+    if (r->coro && !r->running) {
+      r->coro.destroy();
+      r->coro = {};
+    }
+  routines_.clear();
+  invokes_.clear();
+}
+
+// --- delayed calls ---
+
+void Scheduler::Invoke(Component* owner, const std::string& name, double seconds, std::function<void()> fn) {
+  InvokeEntry e;
+  e.owner = owner;
+  e.ownerPtr = owner;
+  e.name = name;
+  e.due = Time::time() + (seconds > 0 ? seconds : 0);
+  e.frame = Time::frameCount();
+  e.seq = ++seq_;
+  e.fn = std::move(fn);
+  invokes_.push_back(std::move(e));
+}
+
+void Scheduler::CancelInvoke(const Component* owner, const std::string& name) {
+  for (auto& e : invokes_)
+    if (e.ownerPtr == owner && e.name == name) e.alive = false;
+}
+
+void Scheduler::CancelInvoke(const Component* owner) {
+  for (auto& e : invokes_)
+    if (e.ownerPtr == owner) e.alive = false;
+}
+
+bool Scheduler::IsInvoking(const Component* owner, const std::string& name) const {
+  for (const auto& e : invokes_)
+    if (e.alive && e.ownerPtr == owner && e.name == name) return true;
+  return false;
+}
+
+// --- sequences ---
+
+RoutineRef Scheduler::Start(Component* owner, Routine routine, const std::string& name) {
+  if (!routine.Valid()) return {};
+  auto state = std::make_unique<RoutineState>();
+  RoutineState* s = state.get();
+  s->id = ++nextId_;
+  s->name = name;
+  s->owner = owner;
+  s->ownerPtr = owner;
+  s->coro = routine.Release();
+  routines_.push_back(std::move(state));
+  const RoutineRef ref(s->id);
+  Resume(s);  // runs at once up to its first wait
+  return ref;
+}
+
+void Scheduler::Resume(RoutineState* s) {
+  s->running = true;
+  ++depth_;
+  s->coro.resume();
+  --depth_;
+  s->running = false;
+  if (s->cancelled || s->coro.done())
+    Finish(s);
+  else
+    Arm(s);
+}
+
+void Scheduler::Arm(RoutineState* s) {
+  RoutineWait w = s->coro.promise().wait;
+  s->coro.promise().wait = {};
+  s->kind = w.kind == WaitKind::None ? WaitKind::NextFrame : w.kind;
+  s->frame = Time::frameCount();
+  s->seq = ++seq_;
+  switch (s->kind) {
+    case WaitKind::Seconds: s->due = Time::time() + w.seconds; break;
+    case WaitKind::RealSeconds: s->due = Time::unscaledTime() + w.seconds; break;
+    case WaitKind::EndOfFrame: s->eofFrame = inEndOfFrame_ ? s->frame + 1 : s->frame; break;
+    case WaitKind::Routine:
+      s->waitId = w.routineId;
+      if (!IsRunning(w.routineId)) Resume(s);  // ended in between: go straight on
+      break;
+    default: break;
+  }
+}
+
+void Scheduler::Finish(RoutineState* s) {
+  if (s->dead) return;
+  s->dead = true;
+  if (s->coro) {
+    s->coro.destroy();
+    s->coro = {};
+  }
+  // Whoever waited for this sequence goes on at once.
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineState* w = routines_[i].get();
+    if (!w->dead && !w->running && w->kind == WaitKind::Routine && w->waitId == s->id) {
+      w->kind = WaitKind::None;
+      Resume(w);
+    }
+  }
+}
+
+void Scheduler::Cancel(RoutineState* s) {
+  if (s->dead) return;
+  if (s->running) {
+    s->cancelled = true;  // finished when it next suspends
+    return;
+  }
+  Finish(s);
+}
+
+Scheduler::RoutineState* Scheduler::FindById(std::uint64_t id) const {
+  for (const auto& r : routines_)
+    if (r->id == id && !r->dead) return r.get();
+  return nullptr;
+}
+
+void Scheduler::Stop(const Component* owner, const std::string& name) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineState* s = routines_[i].get();
+    if (!s->dead && s->ownerPtr == owner && s->name == name) Cancel(s);
+  }
+}
+
+void Scheduler::Stop(RoutineRef ref) {
+  if (RoutineState* s = FindById(ref.Id())) Cancel(s);
+}
+
+void Scheduler::StopAll(const Component* owner) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineState* s = routines_[i].get();
+    if (!s->dead && s->ownerPtr == owner) Cancel(s);
+  }
+}
+
+bool Scheduler::IsRunning(const Component* owner, const std::string& name) const {
+  for (const auto& r : routines_)
+    if (!r->dead && !r->cancelled && r->ownerPtr == owner && r->name == name) return true;
+  return false;
+}
+
+bool Scheduler::IsRunning(std::uint64_t id) const {
+  const RoutineState* s = FindById(id);
+  return s && !s->cancelled;
+}
+
+void Scheduler::CancelOwner(const Component* owner) {
+  CancelInvoke(owner);
+  StopAll(owner);
+}
+
+// --- frame steps ---
+
+void Scheduler::RunDue() {
+  const std::int64_t frame = Time::frameCount();
+  ++depth_;
+  // Sequences that asked for the next frame.
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineState* s = routines_[i].get();
+    if (!s->dead && !s->running && s->kind == WaitKind::NextFrame && s->frame < frame) {
+      s->kind = WaitKind::None;
+      Resume(s);
+    }
+  }
+  // Timed waits and delayed calls, by due time.
+  struct Due {
+    double due;
+    std::uint64_t seq;
+    bool routine;
+    std::size_t index;
+  };
+  std::vector<Due> due;
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    const RoutineState* s = routines_[i].get();
+    if (s->dead || s->running || s->frame >= frame) continue;
+    const double now = s->kind == WaitKind::Seconds ? Time::time()
+                     : s->kind == WaitKind::RealSeconds ? Time::unscaledTime() : -1;
+    if (now >= 0 && now + Time::kEpsilon >= s->due) due.push_back({s->due, s->seq, true, i});
+  }
+  for (std::size_t i = 0; i < invokes_.size(); ++i) {
+    const InvokeEntry& e = invokes_[i];
+    if (e.alive && e.frame < frame && Time::time() + Time::kEpsilon >= e.due) due.push_back({e.due, e.seq, false, i});
+  }
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (const Due& d : due) {
+    if (d.routine) {
+      RoutineState* s = routines_[d.index].get();
+      if (s->dead || s->running || (s->kind != WaitKind::Seconds && s->kind != WaitKind::RealSeconds) || s->seq != d.seq) continue;
+      s->kind = WaitKind::None;
+      Resume(s);
+    } else {
+      InvokeEntry& e = invokes_[d.index];
+      if (!e.alive) continue;
+      e.alive = false;
+      if (!e.owner) continue;  // owner gone: the call goes with it
+      std::function<void()> fn = std::move(e.fn);  // the entry may move while the call runs
+      Scene::SafeCall(e.name.c_str(), fn);
+    }
+  }
+  --depth_;
+  Sweep();
+}
+
+void Scheduler::RunEndOfFrame() {
+  const std::int64_t frame = Time::frameCount();
+  inEndOfFrame_ = true;
+  ++depth_;
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineState* s = routines_[i].get();
+    if (!s->dead && !s->running && s->kind == WaitKind::EndOfFrame && s->eofFrame <= frame) {
+      s->kind = WaitKind::None;
+      Resume(s);
+    }
+  }
+  --depth_;
+  inEndOfFrame_ = false;
+  Sweep();
+}
+
+void Scheduler::Sweep() {
+  if (depth_ != 0) return;
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->dead; });
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.alive; });
+}
+
+std::size_t Scheduler::RunningCount() const {
+  std::size_t n = 0;
+  for (const auto& r : routines_) n += (!r->dead && !r->cancelled) ? 1 : 0;
+  return n;
+}
+
+std::size_t Scheduler::PendingInvokeCount() const {
+  std::size_t n = 0;
+  for (const auto& e : invokes_) n += e.alive ? 1 : 0;
+  return n;
+}
+
+}  // namespace Engine

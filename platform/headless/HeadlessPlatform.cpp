@@ -1,0 +1,1 @@
+// headless platform (in progress)
