@@ -21,6 +21,7 @@ Object* Object::Create(const std::string& name, Object* parent) {
   std::unique_ptr<Object> owned(new Object(name));
   Object* obj = owned.get();
   obj->scene_ = scene;
+  obj->parent_ = parent;
   obj->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
   if (parent)
     parent->children_.push_back(std::move(owned));
