@@ -1,2 +1,87 @@
 #include "app/app/App.h"
-namespace Tessera { int AppVersionMajor() { return 0; } }
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/app/MainScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/Localization.h"
+#include "engine/data/Prefs.h"
+
+#ifndef TESSERA_SOURCE_DIR
+#define TESSERA_SOURCE_DIR "."
+#endif
+
+namespace Tessera {
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+  if (scene_) Quit();
+}
+
+std::string App::DefaultAssetsDir() {
+  if (const char* env = std::getenv("TESSERA_ASSETS"); env && *env) return env;
+  return std::string(TESSERA_SOURCE_DIR) + "/assets";
+}
+
+void App::Start() {
+  if (scene_) return;
+  if (options_.seed) Engine::Random::Seed(*options_.seed);
+  const std::string assets = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
+  if (!Engine::Localization::LoadFile(assets + "/localization.tsv"))
+    Engine::Log::Error("localization table missing or unreadable in " + assets);
+  scene_ = std::make_unique<Engine::Scene>();
+  hasFocus_ = true;
+  BuildMainScene();
+  Engine::Log::Info("Tessera started");
+}
+
+void App::Step(double seconds) {
+  if (scene_) scene_->Step(seconds);
+}
+
+void App::Focus(bool hasFocus) {
+  if (!scene_) return;
+  hasFocus_ = hasFocus;
+  scene_->BroadcastFocus(hasFocus);
+}
+
+void App::Pause(bool paused) {
+  if (scene_) scene_->BroadcastPause(paused);
+}
+
+void App::Quit() {
+  if (!scene_) return;
+  if (hasFocus_) Focus(false);
+  scene_.reset();
+  if (!Engine::Prefs::Flush()) Engine::Log::Error("the store could not be written at the end of the run");
+}
+
+void App::Kill() {
+  if (!scene_) return;
+  scene_->EndWithoutNotices();
+  scene_.reset();
+}
+
+std::string StoreFilePath(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  fs::path dir;
+  if (!dataDir.empty()) {
+    dir = dataDir;
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    dir = fs::path(xdg) / "tessera";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    dir = fs::path(home) / ".local" / "share" / "tessera";
+  } else {
+    dir = "tessera-data";
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) Engine::Log::Error("cannot create the data folder " + dir.string() + ": " + ec.message());
+  return (dir / "tessera.db").string();
+}
+
+}  // namespace Tessera

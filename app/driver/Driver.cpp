@@ -1,0 +1,373 @@
+#include "app/driver/Driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/data/MemoryPrefsBackend.h"
+#include "engine/data/NumberText.h"
+#include "engine/data/Prefs.h"
+#include "engine/data/SqlitePrefsBackend.h"
+#include "engine/services/DeviceServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/headless/HeadlessClock.h"
+
+using nlohmann::json;
+
+namespace Tessera {
+namespace {
+
+// A refusal of a command: answered as {"ok":false,"error":...}.
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::int64_t kMaxFramesPerCommand = 60LL * 60 * 60 * 10;  // ten simulated hours
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+std::int64_t ParseCount(const std::string& text, const char* what) {
+  int v = 0;
+  if (!Engine::NumberText::ParseInt(text, v) || v < 0) throw CommandError(std::string(what) + " must be a whole number >= 0");
+  return v;
+}
+
+float ParseNumber(const std::string& text, const char* what) {
+  float v = 0;
+  if (!Engine::NumberText::ParseFloat(text, v)) throw CommandError(std::string(what) + " must be a number");
+  return v;
+}
+
+void NeedArgs(const std::vector<std::string>& args, std::size_t n, const char* usage) {
+  if (args.size() != n) throw CommandError(std::string("usage: ") + usage);
+}
+
+json PrefToJson(const Engine::PrefValue& v) {
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+  if (const auto* f = std::get_if<float>(&v)) return *f;
+  return std::get<std::string>(v);
+}
+
+const char* PrefType(const Engine::PrefValue& v) {
+  if (std::holds_alternative<std::int32_t>(v)) return "int";
+  if (std::holds_alternative<float>(v)) return "float";
+  return "string";
+}
+
+const char* kHelp =
+    "seed N | start | quit | kill | exit | frames N | wait SECONDS | press X Y | move X Y | release X Y | "
+    "click HANDLER [N] | key back|c | key-down back|c | key-up back|c | focus 0|1 | pause 0|1 | "
+    "pref-set KEY int|float|string VALUE | pref-get KEY | pref-clear | dump | help";
+}  // namespace
+
+Driver::Driver(Options options) : options_(std::move(options)) {
+  Engine::Log::SetEcho(false);
+  Engine::Services::Install(&device_);
+  device_.screenSize = options_.screen;
+  Engine::Screen::SetSize(options_.screen.x, options_.screen.y);
+  memoryDisk_ = std::make_shared<Engine::PrefEntries>();
+}
+
+Driver::~Driver() {
+  if (app_) app_->Kill();
+  app_.reset();
+  CloseStore();
+  Engine::Services::Install(nullptr);
+}
+
+std::string Driver::Execute(const std::string& line) { return Run(line).dump(); }
+
+json Driver::Run(const std::string& line) {
+  const auto words = SplitWords(line);
+  if (words.empty() || words[0][0] == '#') return {{"ok", true}, {"skipped", true}};
+  const std::string cmd = words[0];
+  const Args args(words.begin() + 1, words.end());
+  try {
+    json answer = Dispatch(cmd, args);
+    if (!answer.contains("ok")) answer["ok"] = true;
+    return answer;
+  } catch (const CommandError& e) {
+    return {{"ok", false}, {"error", e.what()}, {"command", cmd}};
+  } catch (const std::exception& e) {
+    return {{"ok", false}, {"error", std::string("internal error: ") + e.what()}, {"command", cmd}};
+  } catch (...) {
+    return {{"ok", false}, {"error", "internal error"}, {"command", cmd}};
+  }
+}
+
+json Driver::Dispatch(const std::string& cmd, const Args& args) {
+  if (cmd == "help") return {{"commands", kHelp}};
+  if (cmd == "seed") {
+    NeedArgs(args, 1, "seed N");
+    seed_ = static_cast<std::uint32_t>(ParseCount(args[0], "N"));
+    Engine::Random::Seed(*seed_);
+    return {{"seed", *seed_}};
+  }
+  if (cmd == "start") return Start();
+  if (cmd == "quit" || cmd == "kill") {
+    NeedArgs(args, 0, cmd.c_str());
+    if (!app_) throw CommandError("the app is not running");
+    if (cmd == "quit") {
+      app_->Quit();
+    } else {
+      app_->Kill();
+    }
+    app_.reset();
+    CloseStore();  // the process is gone: unflushed changes go with it
+    pointerDown_ = false;
+    return {{"running", false}};
+  }
+  if (cmd == "exit") {
+    finished_ = true;
+    return {};
+  }
+  if (cmd == "frames") {
+    NeedArgs(args, 1, "frames N");
+    return StepFrames(ParseCount(args[0], "N"));
+  }
+  if (cmd == "wait") {
+    NeedArgs(args, 1, "wait SECONDS");
+    const float s = ParseNumber(args[0], "SECONDS");
+    if (!(s >= 0)) throw CommandError("SECONDS must be >= 0");
+    return StepFrames(Engine::HeadlessClock::FramesFor(s));
+  }
+  if (cmd == "press" || cmd == "move" || cmd == "release") return Pointer(cmd, args);
+  if (cmd == "click") return Click(args);
+  if (cmd == "key" || cmd == "key-down" || cmd == "key-up") {
+    NeedArgs(args, 1, "key back|c");
+    RequireApp();
+    Engine::Key key;
+    if (args[0] == "back") {
+      key = Engine::Key::Back;
+    } else if (args[0] == "c") {
+      key = Engine::Key::C;
+    } else {
+      throw CommandError("unknown key " + args[0] + " (back or c)");
+    }
+    if (cmd != "key-up") Engine::Input::QueueKeyDown(key);
+    if (cmd == "key-up") Engine::Input::QueueKeyUp(key);
+    StepFrames(1);
+    if (cmd == "key") Engine::Input::QueueKeyUp(key);
+    return {{"time", Engine::Time::time()}};
+  }
+  if (cmd == "focus" || cmd == "pause") {
+    NeedArgs(args, 1, "focus 0|1");
+    RequireApp();
+    if (args[0] != "0" && args[0] != "1") throw CommandError("the value must be 0 or 1");
+    const bool on = args[0] == "1";
+    if (cmd == "focus")
+      app_->Focus(on);
+    else
+      app_->Pause(on);
+    return {};
+  }
+  if (cmd == "pref-set") return PrefSet(args);
+  if (cmd == "pref-get") return PrefGet(args);
+  if (cmd == "pref-clear") {
+    NeedArgs(args, 0, "pref-clear");
+    OpenStore();
+    Engine::Prefs::DeleteAll();
+    Engine::Prefs::Flush();
+    return {};
+  }
+  if (cmd == "dump") return Dump();
+  throw CommandError("unknown command " + cmd + "; try help");
+}
+
+void Driver::RequireApp() const {
+  if (!app_) throw CommandError("the app is not running; send start first");
+}
+
+void Driver::OpenStore() {
+  if (storeOpen_) return;
+  if (options_.dataDir.empty())
+    Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>(memoryDisk_));
+  else
+    Engine::Prefs::Use(std::make_unique<Engine::SqlitePrefsBackend>(StoreFilePath(options_.dataDir)));
+  storeOpen_ = true;
+}
+
+void Driver::CloseStore() {
+  if (!storeOpen_) return;
+  Engine::Prefs::Close();
+  storeOpen_ = false;
+}
+
+json Driver::Start() {
+  if (app_) throw CommandError("the app is already running");
+  OpenStore();
+  Engine::Screen::SetSize(options_.screen.x, options_.screen.y);
+  device_.quitRequested = false;
+  AppOptions opts;
+  opts.assetsDir = options_.assetsDir;
+  opts.seed = seed_;
+  app_ = std::make_unique<App>(opts);
+  app_->Start();
+  return {{"running", true}};
+}
+
+json Driver::StepFrames(std::int64_t frames) {
+  RequireApp();
+  if (frames > kMaxFramesPerCommand) throw CommandError("at most " + std::to_string(kMaxFramesPerCommand) + " frames at once");
+  for (std::int64_t i = 0; i < frames && app_; ++i) {
+    app_->Step(Engine::HeadlessClock::kFrame);
+    if (device_.quitRequested) {
+      // The game ended itself: as at any orderly end, the store is flushed.
+      app_->Quit();
+      app_.reset();
+      CloseStore();
+      return {{"time", Engine::Time::time()}, {"running", false}, {"quit", true}};
+    }
+  }
+  return {{"time", Engine::Time::time()}, {"frame", Engine::Time::frameCount()}};
+}
+
+Engine::Vec2 Driver::ToEngineScreen(float x, float y) const {
+  // Driver pixels start at the top left, as a person reads a screenshot; the engine's at the lower left.
+  return {x, options_.screen.y - y};
+}
+
+void Driver::QueuePointer(int action, Engine::Vec2 enginePos) {
+  Engine::PointerInput e;
+  e.action = static_cast<Engine::PointerAction>(action);
+  e.position = enginePos;
+  Engine::Input::QueuePointer(e);
+}
+
+json Driver::Pointer(const std::string& cmd, const Args& args) {
+  NeedArgs(args, 2, (cmd + " X Y").c_str());
+  RequireApp();
+  const float x = ParseNumber(args[0], "X"), y = ParseNumber(args[1], "Y");
+  if (!std::isfinite(x) || !std::isfinite(y)) throw CommandError("X and Y must be finite");
+  if (cmd == "press") {
+    QueuePointer(static_cast<int>(Engine::PointerAction::Down), ToEngineScreen(x, y));
+    pointerDown_ = true;
+  } else if (cmd == "move") {
+    QueuePointer(static_cast<int>(Engine::PointerAction::Move), ToEngineScreen(x, y));
+  } else {
+    QueuePointer(static_cast<int>(Engine::PointerAction::Up), ToEngineScreen(x, y));
+    pointerDown_ = false;
+  }
+  StepFrames(1);
+  return {{"time", Engine::Time::time()}};
+}
+
+json Driver::Click(const Args& args) {
+  if (args.empty() || args.size() > 2) throw CommandError("usage: click HANDLER [N]");
+  RequireApp();
+  std::int64_t nth = 1;
+  if (args.size() == 2) nth = ParseCount(args[1], "N");
+  if (nth < 1) throw CommandError("N counts from 1");
+  const std::string& handler = args[0];
+  Engine::Button* found = nullptr;
+  std::int64_t seen = 0;
+  app_->GetScene()->ForEachObject([&](Engine::Object* o) {
+    if (found || !o->ActiveInHierarchy()) return;
+    for (auto* b : o->GetComponents<Engine::Button>()) {
+      if (!b->IsActiveAndEnabled() || !b->interactable || !b->HasListener(handler)) continue;
+      auto* g = b->targetGraphic.Get();
+      if (!g || !g->IsActiveAndEnabled() || !g->raycastTarget) continue;
+      if (++seen == nth) {
+        found = b;
+        return;
+      }
+    }
+  });
+  if (!found) throw CommandError("no active, hit-testable button bound to " + handler + " (#" + std::to_string(nth) + ")");
+  Engine::Object* target = found->GetObject();
+  Engine::Vec3 corners[4];
+  target->WorldCorners(corners);
+  const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+  const Engine::Camera* cam = Engine::Camera::Main();
+  if (!cam) throw CommandError("no main camera to aim with");
+  const Engine::Vec3 screen = cam->WorldToScreenPoint(centre);
+  const Engine::Vec2 pos{screen.x, screen.y};
+  // What a finger there would hit; another object on top takes the press, as it would for a person.
+  std::string hitName;
+  if (auto* es = Engine::EventSystem::Current()) {
+    auto hits = es->RaycastAll(pos);
+    if (!hits.empty() && hits.front()) hitName = hits.front()->Name();
+  }
+  QueuePointer(static_cast<int>(Engine::PointerAction::Down), pos);
+  StepFrames(1);
+  QueuePointer(static_cast<int>(Engine::PointerAction::Up), pos);
+  StepFrames(1);
+  return {{"time", Engine::Time::time()},
+          {"button", target->Path()},
+          {"x", pos.x},
+          {"y", options_.screen.y - pos.y},
+          {"hit", hitName}};
+}
+
+json Driver::PrefSet(const Args& args) {
+  if (args.size() < 2) throw CommandError("usage: pref-set KEY int|float|string VALUE");
+  const std::string& key = args[0];
+  const std::string& type = args[1];
+  std::string value;
+  for (std::size_t i = 2; i < args.size(); ++i) value += (i > 2 ? " " : "") + args[i];
+  OpenStore();
+  if (type == "int") {
+    int v = 0;
+    if (args.size() != 3 || !Engine::NumberText::ParseInt(value, v)) throw CommandError("VALUE must be an integer");
+    Engine::Prefs::SetInt(key, v);
+  } else if (type == "float") {
+    float v = 0;
+    if (args.size() != 3 || !Engine::NumberText::ParseFloat(value, v)) throw CommandError("VALUE must be a number");
+    Engine::Prefs::SetFloat(key, v);
+  } else if (type == "string") {
+    Engine::Prefs::SetString(key, value);
+  } else {
+    throw CommandError("the type must be int, float or string");
+  }
+  // An outside edit of the store: it is on disk at once.
+  Engine::Prefs::Flush();
+  return {};
+}
+
+json Driver::PrefGet(const Args& args) {
+  NeedArgs(args, 1, "pref-get KEY");
+  OpenStore();
+  for (const auto& [key, value] : Engine::Prefs::All())
+    if (key == args[0]) return {{"key", key}, {"type", PrefType(value)}, {"value", PrefToJson(value)}};
+  return {{"key", args[0]}, {"type", nullptr}, {"value", nullptr}};
+}
+
+json Driver::Dump() {
+  json d;
+  d["time"] = Engine::Time::time();
+  d["frame"] = Engine::Time::frameCount();
+  d["running"] = static_cast<bool>(app_);
+  d["screens"] = json::array();
+  json prefs = json::object();
+  if (storeOpen_)
+    for (const auto& [key, value] : Engine::Prefs::All()) prefs[key] = PrefToJson(value);
+  d["prefs"] = prefs;
+  json log = json::array();
+  for (const auto& l : Engine::Log::Take())
+    log.push_back({{"level", l.level == Engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+  d["log"] = log;
+  json sounds = json::array();
+  for (const auto& s : device_.TakeSounds()) sounds.push_back({{"clip", s.clip}, {"volume", s.volume}, {"time", s.time}});
+  d["sounds"] = sounds;
+  d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}};
+  d["urls"] = device_.TakeOpenedUrls();
+  d["focus"] = app_ ? app_->HasFocus() : false;
+  return d;
+}
+
+}  // namespace Tessera

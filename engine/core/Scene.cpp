@@ -27,7 +27,9 @@ Scene::Scene() : scheduler_(std::make_unique<Scheduler>()), tweens_(std::make_un
 
 Scene::~Scene() {
   // Everything still alive gets its disable and destroy notices, then goes.
-  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->NotifyDestroy();
+  if (!silentEnd_)
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->NotifyDestroy();
+  scheduler_->Clear();  // no sequence may resume while its owner is being freed
   while (!roots_.empty()) roots_.pop_back();
   scheduler_->Clear();
   tweens_->Clear();

@@ -56,6 +56,10 @@ public:
 
   std::size_t ObjectCount() const;
 
+  // The process is killed: when this scene goes, no component hears of it (no OnDisable, no
+  // OnDestroy), as when the system ends an app without warning.
+  void EndWithoutNotices() { silentEnd_ = true; }
+
 private:
   friend class Object;
   friend class Component;
@@ -86,6 +90,7 @@ private:
   std::vector<Hook> hooks_;
   HookId nextHookId_ = 0;
   Scene* previous_ = nullptr;
+  bool silentEnd_ = false;
 };
 
 template <typename T>

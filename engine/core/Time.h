@@ -28,6 +28,11 @@ private:
   static void Advance(double realDelta);
   static inline double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
   static inline std::int64_t frameCount_ = 0;
+  // While every frame has had the same length 1/rate for a whole rate, times are computed as
+  // frames / rate rather than summed, so 144 frames of 1/60 s read exactly 2.4 s.
+  static inline double uniformDelta_ = -1;
+  static inline double uniformRate_ = 0;
+  static inline bool uniformReal_ = true, uniformScaled_ = true;
   static inline float timeScale_ = 1;
   static inline int targetFrameRate_ = -1;
 };

@@ -38,6 +38,12 @@ int BindText(sqlite3_stmt* st, int index, const std::string& text) {
   return sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Runs a statement that returns no rows: SQLITE_OK when it completed, else the error.
+int StepDone(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 bool Occupied(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -47,6 +53,44 @@ bool Occupied(const std::string& path) {
 constexpr std::int64_t kTypeInt = 0;
 constexpr std::int64_t kTypeFloat = 1;
 constexpr std::int64_t kTypeString = 2;
+
+// Adds one stored row to `entries`; false if the row does not hold a value of ours. Each
+// column's type is read before its value: reading converts, and the type is then undefined.
+bool ReadRow(sqlite3_stmt* row, PrefEntries& entries) {
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER)
+    return false;
+  std::string key = ColumnText(row, 0);
+  const std::int64_t type = sqlite3_column_int64(row, 1);
+  if (type == kTypeInt) {
+    if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return false;
+    const std::int64_t v = sqlite3_column_int64(row, 2);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+      return false;
+    entries[std::move(key)] = static_cast<std::int32_t>(v);
+    return true;
+  }
+  if (type == kTypeFloat) {
+    const int columnType = sqlite3_column_type(row, 3);
+    double v = 0;
+    if (columnType == SQLITE_NULL) {
+      // SQLite stores a NaN as NULL; nothing else of ours writes NULL here.
+      v = std::numeric_limits<double>::quiet_NaN();
+    } else if (columnType == SQLITE_FLOAT || columnType == SQLITE_INTEGER) {
+      v = sqlite3_column_double(row, 3);
+    } else {
+      return false;
+    }
+    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return false;
+    entries[std::move(key)] = static_cast<float>(v);
+    return true;
+  }
+  if (type == kTypeString) {
+    if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return false;
+    entries[std::move(key)] = ColumnText(row, 4);
+    return true;
+  }
+  return false;
+}
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
@@ -107,6 +151,10 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::TryOpen(std::string& reason) 
     return OpenResult::Damaged;
   }
 
+  bool empty = false;
+  const OpenResult schema = CheckSchema(reason, empty);
+  if (schema != OpenResult::Ok) return schema;
+
   Statement wal = Prepare(db_, "PRAGMA journal_mode=WAL", rc);
   if (rc != SQLITE_OK) return Classify(rc, reason);
   rc = sqlite3_step(wal.get());
@@ -117,10 +165,14 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::TryOpen(std::string& reason) 
   // With WAL, NORMAL loses nothing when the process dies; only a power cut may drop the last flush.
   Exec(db_, "PRAGMA synchronous=NORMAL");
 
-  return CheckSchema(reason);
+  if (empty) {
+    rc = Exec(db_, kCreateTable);
+    if (rc != SQLITE_OK) return Classify(rc, reason);
+  }
+  return OpenResult::Ok;
 }
 
-SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reason) {
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reason, bool& empty) {
   int rc = SQLITE_OK;
   Statement info = Prepare(db_, "PRAGMA table_info(prefs)", rc);
   if (rc != SQLITE_OK) return Classify(rc, reason);
@@ -138,7 +190,7 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reas
   info.reset();
 
   if (columns == 0) {
-    // No prefs table: an empty database gets one; a database holding anything else is not ours.
+    // No prefs table: an empty database will get one; a database holding anything else is not ours.
     Statement count = Prepare(db_, "SELECT COUNT(*) FROM sqlite_master", rc);
     if (rc != SQLITE_OK) return Classify(rc, reason);
     rc = sqlite3_step(count.get());
@@ -147,9 +199,7 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reas
       reason = "the database holds no prefs table";
       return OpenResult::Damaged;
     }
-    count.reset();
-    rc = Exec(db_, kCreateTable);
-    if (rc != SQLITE_OK) return Classify(rc, reason);
+    empty = true;
     return OpenResult::Ok;
   }
   if (!matches || columns != kColumnCount) {
@@ -162,7 +212,10 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reas
 void SqlitePrefsBackend::OpenOrRecover() {
   std::string reason;
   const OpenResult result = TryOpen(reason);
-  if (result == OpenResult::Ok) return;
+  if (result != OpenResult::Ok) Recover(result, reason);
+}
+
+void SqlitePrefsBackend::Recover(OpenResult result, std::string reason) {
   CloseDb();
   if (result == OpenResult::Unavailable || !Occupied(path_)) {
     Log::Error("Prefs store '" + path_ + "' cannot be opened (" + reason + "); settings will not be saved");
@@ -216,61 +269,16 @@ PrefEntries SqlitePrefsBackend::Load() {
   int rc = SQLITE_OK;
   Statement select = Prepare(db_, "SELECT key, type, ivalue, fvalue, svalue FROM prefs", rc);
   int skipped = 0;
-  while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = select.get();
-    const std::int64_t type = sqlite3_column_int64(row, 1);
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-      ++skipped;
-      continue;
-    }
-    std::string key = ColumnText(row, 0);
-    if (type == kTypeInt && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
-      const std::int64_t v = sqlite3_column_int64(row, 2);
-      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-        ++skipped;
-        continue;
-      }
-      entries[std::move(key)] = static_cast<std::int32_t>(v);
-    } else if (type == kTypeFloat) {
-      const int columnType = sqlite3_column_type(row, 3);
-      double v = 0;
-      if (columnType == SQLITE_NULL) {
-        // SQLite stores a NaN as NULL; nothing else of ours writes NULL here.
-        v = std::numeric_limits<double>::quiet_NaN();
-      } else if (columnType == SQLITE_FLOAT || columnType == SQLITE_INTEGER) {
-        v = sqlite3_column_double(row, 3);
-      } else {
-        ++skipped;
-        continue;
-      }
-      if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
-        ++skipped;
-        continue;
-      }
-      entries[std::move(key)] = static_cast<float>(v);
-    } else if (type == kTypeString && sqlite3_column_type(row, 4) == SQLITE_TEXT) {
-      entries[std::move(key)] = ColumnText(row, 4);
-    } else {
-      ++skipped;
-    }
-  }
+  if (rc == SQLITE_OK)
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
+      if (!ReadRow(select.get(), entries)) ++skipped;
   if (rc != SQLITE_DONE) {
     std::string reason;
     const OpenResult result = Classify(rc, reason);
     select.reset();
     if (result == OpenResult::Damaged) {
-      // The file passed its check on opening but cannot be read now: treat it as damaged.
-      CloseDb();
-      if (SetAside()) {
-        Log::Error("Prefs store '" + path_ + "' cannot be read (" + reason + "); moved to '" + setAsidePath_ +
-                   "', starting a fresh store");
-        if (TryOpen(reason) != OpenResult::Ok) {
-          CloseDb();
-          Log::Error("Prefs store '" + path_ + "': a fresh store could not be created (" + reason + ")");
-        }
-      } else {
-        Log::Error("Prefs store '" + path_ + "' cannot be read (" + reason + ")");
-      }
+      // It passed its check on opening but cannot be read now: damaged all the same.
+      Recover(result, reason);
       return {};
     }
     Log::Error("Prefs store '" + path_ + "' cannot be read now (" + reason + ")");
@@ -293,14 +301,15 @@ bool SqlitePrefsBackend::Flush(const PrefChanges& changes) {
     Statement del = Prepare(db_, "DELETE FROM prefs WHERE key = ?1", rc);
     for (auto it = changes.deletions.begin(); rc == SQLITE_OK && it != changes.deletions.end(); ++it) {
       rc = BindText(del.get(), 1, *it);
-      if (rc == SQLITE_OK) rc = sqlite3_step(del.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+      if (rc == SQLITE_OK) rc = StepDone(del.get());
       sqlite3_reset(del.get());
     }
   }
 
   if (rc == SQLITE_OK && !changes.upserts.empty()) {
     Statement put = Prepare(
-        db_, "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)", rc);
+        db_, "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)",
+        rc);
     for (auto it = changes.upserts.begin(); rc == SQLITE_OK && it != changes.upserts.end(); ++it) {
       sqlite3_stmt* st = put.get();
       sqlite3_clear_bindings(st);  // the two value columns not used stay NULL
@@ -316,7 +325,7 @@ bool SqlitePrefsBackend::Flush(const PrefChanges& changes) {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 2, kTypeString);
         if (rc == SQLITE_OK) rc = BindText(st, 5, std::get<std::string>(value));
       }
-      if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+      if (rc == SQLITE_OK) rc = StepDone(st);
       sqlite3_reset(st);
     }
   }

@@ -33,8 +33,11 @@ private:
   enum class OpenResult { Ok, Damaged, Unavailable };
 
   void OpenOrRecover();
+  // After a failed open or read: sets a damaged file aside and starts afresh, or gives up.
+  void Recover(OpenResult result, std::string reason);
   OpenResult TryOpen(std::string& reason);
-  OpenResult CheckSchema(std::string& reason);
+  // Read-only; sets `empty` when the database has no tables at all yet.
+  OpenResult CheckSchema(std::string& reason, bool& empty);
   OpenResult Classify(int code, std::string& reason) const;
   bool SetAside();
   void CloseDb();

@@ -1,0 +1,9 @@
+#pragma once
+// The app's main scene: what exists from the first frame and lives for the whole run.
+namespace Tessera {
+
+// Builds the persistent objects into the current scene: the main camera, the UI canvas with its
+// scaler, and the event dispatcher.
+void BuildMainScene();
+
+}  // namespace Tessera

@@ -1,0 +1,70 @@
+#pragma once
+// The scripted driver: runs the app headless on the exact 1/60 s clock and answers one command
+// per line with one line of JSON. The protocol is in docs/driver.md.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app/App.h"
+#include "engine/core/Math.h"
+#include "engine/data/PrefsBackend.h"
+#include "platform/headless/HeadlessDevice.h"
+
+namespace Tessera {
+
+class Driver {
+public:
+  struct Options {
+    std::string dataDir;  // empty: the store lives in memory, kept across start/quit/kill
+    Engine::Vec2 screen{1080, 1920};
+    std::string assetsDir;
+  };
+
+  explicit Driver(Options options);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // One command line in, one JSON line out (without the newline). Never throws.
+  std::string Execute(const std::string& line);
+  // The same, as a JSON value.
+  nlohmann::json Run(const std::string& line);
+
+  // True once "exit" was given.
+  bool Finished() const { return finished_; }
+
+  App* GetApp() const { return app_.get(); }
+  Engine::HeadlessDevice& Device() { return device_; }
+
+private:
+  using Args = std::vector<std::string>;
+  nlohmann::json Dispatch(const std::string& cmd, const Args& args);
+  nlohmann::json Start();
+  nlohmann::json StepFrames(std::int64_t frames);
+  nlohmann::json Pointer(const std::string& cmd, const Args& args);
+  nlohmann::json Click(const Args& args);
+  nlohmann::json Key(const Args& args);
+  nlohmann::json PrefSet(const Args& args);
+  nlohmann::json PrefGet(const Args& args);
+  nlohmann::json Dump();
+  void OpenStore();
+  void CloseStore();
+  void RequireApp() const;
+  Engine::Vec2 ToEngineScreen(float x, float y) const;
+  void QueuePointer(int action, Engine::Vec2 enginePos);
+
+  Options options_;
+  Engine::HeadlessDevice device_;
+  std::unique_ptr<App> app_;
+  std::shared_ptr<Engine::PrefEntries> memoryDisk_;
+  bool storeOpen_ = false;
+  std::optional<std::uint32_t> seed_;
+  bool pointerDown_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace Tessera

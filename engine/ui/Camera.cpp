@@ -1,0 +1,66 @@
+#include "engine/ui/Camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+
+namespace Engine {
+
+namespace {
+// Every live camera in creation order; Main() takes the first that qualifies.
+std::vector<Camera*>& Cameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+
+Camera::Camera(const Camera& other)
+    : Component(other),
+      orthographicSize(other.orthographicSize),
+      backgroundColor(other.backgroundColor),
+      isMain(other.isMain),
+      target_(other.target_) {
+  Cameras().push_back(this);
+}
+
+Camera::~Camera() { std::erase(Cameras(), this); }
+
+Camera* Camera::Main() {
+  Scene* scene = Scene::Current();
+  for (Camera* c : Cameras())
+    if (c->isMain && c->IsActiveAndEnabled() && c->GetObject()->GetScene() == scene) return c;
+  return nullptr;
+}
+
+Vec3 Camera::Position() const { return GetObject() ? GetObject()->WorldPosition() : Vec3{}; }
+
+float Camera::PixelsPerWorldUnit() const {
+  if (!(orthographicSize > 0)) return 0;
+  return Screen::height() / (2 * orthographicSize);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Vec3 p = Position();
+  const float view = 2 * orthographicSize;
+  const float h = Screen::height();
+  return {p.x + (screen.x - Screen::width() / 2) * view / h, p.y + (screen.y - h / 2) * view / h, p.z + screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Vec3 p = Position();
+  const float ppu = PixelsPerWorldUnit();
+  return {Screen::width() / 2 + (world.x - p.x) * ppu, Screen::height() / 2 + (world.y - p.y) * ppu, world.z - p.z};
+}
+
+bool Camera::ConsumeRenderRequest() {
+  const bool was = renderRequested_;
+  renderRequested_ = false;
+  return was;
+}
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+// A line (or lines) of text laid out in the object's rectangle. Texts do not catch the pointer
+// unless asked to, so a label never hides the button under it.
+#include <string>
+#include <utility>
+
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+class Text : public Graphic {
+public:
+  enum class Alignment { Left, Center, Right };
+
+  Text() { raycastTarget = false; }
+  explicit Text(std::string initial) : Text() { text = std::move(initial); }
+
+  std::string text;  // UTF-8
+  int fontSize = 40;
+  Alignment alignment = Alignment::Left;
+
+  void SetText(std::string value) { text = std::move(value); }
+  void SetFontSize(int size) { fontSize = size; }
+  void SetAlignment(Alignment a) { alignment = a; }
+};
+
+}  // namespace Engine

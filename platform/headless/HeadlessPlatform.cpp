@@ -1,1 +1,0 @@
-// headless platform (in progress)

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/driver/Driver.h"
+#include "engine/core/Object.h"
+#include "engine/data/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+
+using nlohmann::json;
+using Tessera::Driver;
+
+namespace {
+
+std::filesystem::path FreshDir(const std::string& name) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / ("tessera-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Runs the real driver binary on a script and returns its answers, one JSON value per line.
+std::vector<json> RunDriverBinary(const std::string& script, const std::string& extraArgs = "") {
+  const auto dir = FreshDir("script");
+  const auto file = dir / "run.txt";
+  std::ofstream(file) << script;
+  const std::string cmd = std::string(TESSERA_DRIVER_PATH) + " --script " + file.string() + " " + extraArgs;
+  std::vector<json> answers;
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return answers;
+  std::string line;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe)) {
+    line += buf.data();
+    if (!line.empty() && line.back() == '\n') {
+      answers.push_back(json::parse(line));
+      line.clear();
+    }
+  }
+  EXPECT_EQ(::pclose(pipe), 0);
+  return answers;
+}
+
+Driver::Options InFolder(const std::filesystem::path& dir) {
+  Driver::Options o;
+  o.dataDir = dir.string();
+  return o;
+}
+
+}  // namespace
+
+TEST(ScenarioDriver, ScriptThroughTheBinaryAnswersEveryLineAndSurvivesBadCommands) {
+  const auto answers = RunDriverBinary(
+      "# a comment gets no answer\n"
+      "\n"
+      "frames 3\n"           // refused: not started
+      "start\n"
+      "wait 2.4\n"
+      "bogus command\n"
+      "frames -1\n"
+      "pref-set bestscore_classic int 1520\n"
+      "pref-set greeting string hello there\n"
+      "pref-get greeting\n"
+      "dump\n"
+      "quit\n");
+  ASSERT_EQ(answers.size(), 10u);
+  EXPECT_FALSE(answers[0]["ok"]);
+  EXPECT_TRUE(answers[1]["ok"]);
+  EXPECT_EQ(answers[2]["frame"], 144);
+  EXPECT_FALSE(answers[3]["ok"]);
+  EXPECT_FALSE(answers[4]["ok"]);
+  EXPECT_EQ(answers[7]["value"], "hello there");
+  EXPECT_EQ(answers[7]["type"], "string");
+  const json& dump = answers[8];
+  EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 2.4);
+  EXPECT_EQ(dump["prefs"]["bestscore_classic"], 1520);
+  EXPECT_TRUE(dump["screens"].is_array());
+  EXPECT_TRUE(answers[9]["ok"]);
+}
+
+TEST(ScenarioDriver, TheStoreOutlivesTheProcessOnlyAsFarAsItWasFlushed) {
+  const auto dir = FreshDir("store");
+  {
+    Driver d(InFolder(dir));
+    EXPECT_TRUE(d.Run("start")["ok"]);
+    EXPECT_TRUE(d.Run("pref-set LaunchCount int 3")["ok"]);
+    // Written by the game but never flushed: a kill loses it.
+    Engine::Prefs::SetInt("unsaved", 1);
+    EXPECT_TRUE(d.Run("kill")["ok"]);
+    EXPECT_TRUE(d.Run("start")["ok"]);
+    EXPECT_EQ(d.Run("pref-get unsaved")["value"], nullptr);
+    Engine::Prefs::SetInt("saved", 2);
+    EXPECT_TRUE(d.Run("quit")["ok"]);  // an orderly end flushes
+  }
+  // A second driver over the same folder sees the same store.
+  Driver again(InFolder(dir));
+  EXPECT_EQ(again.Run("pref-get LaunchCount")["value"], 3);
+  EXPECT_EQ(again.Run("pref-get saved")["value"], 2);
+  EXPECT_TRUE(std::filesystem::exists(dir / "tessera.db"));
+}
+
+TEST(ScenarioDriver, ClickGoesThroughTheRealPointerPath) {
+  Driver d(Driver::Options{});
+  ASSERT_TRUE(d.Run("start")["ok"]);
+  Engine::Scene* scene = d.GetApp()->GetScene();
+  Engine::Object* canvas = scene->FindRoot("Canvas");
+  ASSERT_NE(canvas, nullptr);
+
+  int plays = 0, covers = 0;
+  auto makeButton = [&](const std::string& name, const std::string& handler, Engine::Vec2 at, int* counter) {
+    Engine::Object* o = Engine::Object::Create(name, canvas);
+    o->SetSizeDelta({200, 120});
+    o->SetAnchoredPosition(at);
+    o->AddComponent<Engine::Image>();
+    auto* b = o->AddComponent<Engine::Button>();
+    b->AddListener(handler, [counter] { ++*counter; });
+    return o;
+  };
+  makeButton("BtnPlay", "OnPlayButtonPressed", {0, 300}, &plays);
+  d.Run("frames 1");
+
+  auto answer = d.Run("click OnPlayButtonPressed");
+  ASSERT_TRUE(answer["ok"]) << answer.dump();
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(answer["hit"], "BtnPlay");
+  // At 1080 x 1920 one canvas unit is one pixel: the centre is 300 above the middle.
+  EXPECT_NEAR(answer["x"].get<double>(), 540, 0.01);
+  EXPECT_NEAR(answer["y"].get<double>(), 660, 0.01);
+
+  // A panel drawn on top takes the press, as it would take a finger.
+  makeButton("Cover", "OnCover", {0, 300}, &covers);
+  answer = d.Run("click OnPlayButtonPressed");
+  EXPECT_TRUE(answer["ok"]);
+  EXPECT_EQ(answer["hit"], "Cover");
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(covers, 1);
+
+  EXPECT_FALSE(d.Run("click OnPlayButtonPressed 2")["ok"]);
+  EXPECT_FALSE(d.Run("click NoSuchHandler")["ok"]);
+}
