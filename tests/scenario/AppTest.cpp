@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/data/Localization.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "tests/support/TestWorld.h"
+
+using Tessera::Testing::TestWorld;
+
+using ScenarioApp = TestWorld;
+
+TEST_F(ScenarioApp, MainSceneHasTheCameraCanvasAndDispatcherFromTheFirstFrame) {
+  StartApp();
+  Frames(1);
+  auto* cam = Engine::Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  Engine::Object* canvas = scene().FindRoot("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->GetComponent<Engine::Canvas>(), nullptr);
+  ASSERT_NE(Engine::EventSystem::Current(), nullptr);
+  // The reference layout fills a 1080 x 1920 screen exactly.
+  EXPECT_FLOAT_EQ(canvas->RectSize().x, 1080);
+  EXPECT_FLOAT_EQ(canvas->RectSize().y, 1920);
+  // The words are loaded, in English until someone picks another language.
+  EXPECT_EQ(Engine::Localization::Text("AppName"), "Tessera");
+}
+
+TEST_F(ScenarioApp, QuitFlushesTheStoreAndKillDoesNot) {
+  StartApp();
+  Frames(1);
+  Engine::Prefs::SetInt("kept", 1);
+  app->Quit();
+  Engine::Prefs::SetInt("lost", 1);
+  Restart();
+  EXPECT_EQ(Engine::Prefs::GetInt("kept"), 1);
+  EXPECT_FALSE(Engine::Prefs::HasKey("lost"));
+}
