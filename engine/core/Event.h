@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Handle.h"
+
 namespace Engine {
 
 using SubscriptionId = std::uint64_t;
@@ -68,5 +70,15 @@ private:
   SubscriptionId nextId_ = 0;
   bool raising_ = false;
 };
+
+// Subscribes a component's method through a handle: a component that went without its OnDisable
+// (the process was killed) is skipped instead of called.
+template <typename C, typename... Args>
+SubscriptionId SubscribeMember(Event<Args...>& event, C* component, void (C::*method)(Args...)) {
+  Handle<C> self(component);
+  return event.Subscribe([self, method](Args... args) {
+    if (C* c = self.Get()) (c->*method)(args...);
+  });
+}
 
 }  // namespace Engine

@@ -1,0 +1,13 @@
+#pragma once
+// The app's content: registers every template of the game ("UIScreens/GamePlay",
+// "UIScreens/GamePlay_hex", the burst effects, ...) and builds the persistent game objects of the
+// main scene.
+namespace Zorvik::Plenthor::Content {
+
+// Registers all templates with Engine::Resources. Safe to call again.
+void RegisterTemplates();
+
+// The persistent objects of the main scene: theme manager, colour table, saved-game owner.
+void BuildPersistentObjects();
+
+}  // namespace Zorvik::Plenthor::Content

@@ -1,0 +1,44 @@
+#pragma once
+// The saved-game owner: the one game document of the run, edited in place by the board, the tray
+// and the placements, and the two undo snapshots (serialised documents).
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/data/XmlDocument.h"
+#include "engine/data/XmlElement.h"
+
+namespace Zorvik::Plenthor {
+
+class GameDataManager : public Engine::Component {
+public:
+  static inline Engine::Handle<GameDataManager> instance;
+  static inline int isHelpRunning = 0;            // 1 while the classic tutorial runs
+  static inline bool PlayFromLastStatus = false;  // a stored game is being resumed
+
+  Engine::XmlDocument GameDoc;
+  std::string currentMoveData;
+  std::string lastMoveData;
+
+  void Awake() override;
+  void OnEnable() override;
+
+  // Declaration 1.0 / UTF-16 / standalone "no"; root `resources` with the eight fixed elements.
+  static Engine::XmlDocument FreshDocument();
+
+  // The `block` element of the cell, written with that colour and sprite (in place if it exists).
+  Engine::XmlElement createBlockElement(int rowId, int columnId, const Engine::Color& blockColor,
+                                        const std::string& blockImage);
+  Engine::XmlElement createBombElement(int rowId, int columnId, int bomb);
+  void removeBombNode(int rowId, int columnId);
+
+  // Sets the attribute of a fixed element of the document (`score` of `currentScore`, ...).
+  void SetFixed(const std::string& element, const std::string& attribute, const std::string& value);
+  std::string GetFixed(const std::string& element, const std::string& attribute) const;
+
+  // The index of the last entry of `table` named `sprite`, or 99 when there is none.
+  static int SpriteNumber(const std::vector<std::string>& table, const std::string& sprite);
+};
+
+}  // namespace Zorvik::Plenthor
