@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "game/content/PlayScreens.h"
 
 namespace Tessera {
 
@@ -32,6 +33,9 @@ void BuildMainScene() {
   canvas->Refresh();
 
   Engine::Object::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+
+  Zorvik::Plenthor::Content::RegisterTemplates();
+  Zorvik::Plenthor::Content::BuildPersistentObjects();
 }
 
 }  // namespace Tessera

@@ -3,7 +3,7 @@
 namespace Tessera {
 
 // Builds the persistent objects into the current scene: the main camera, the UI canvas with its
-// scaler, and the event dispatcher.
+// scaler, the event dispatcher and the game's own persistent objects; registers the templates.
 void BuildMainScene();
 
 }  // namespace Tessera

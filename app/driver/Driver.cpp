@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/driver/GameDump.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/gameplay/GameMode.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/screens/ScreenLoader.h"
 #include "platform/headless/HeadlessClock.h"
 
 using nlohmann::json;
@@ -72,7 +76,7 @@ const char* PrefType(const Engine::PrefValue& v) {
 const char* kHelp =
     "seed N | start | quit | kill | exit | frames N | wait SECONDS | press X Y | move X Y | release X Y | "
     "click HANDLER [N] | key back|c | key-down back|c | key-up back|c | focus 0|1 | pause 0|1 | "
-    "pref-set KEY int|float|string VALUE | pref-get KEY | pref-clear | dump | help";
+    "pref-set KEY int|float|string VALUE | pref-get KEY | pref-clear | play MODE | theme dark|light | dump | help";
 }  // namespace
 
 Driver::Driver(Options options) : options_(std::move(options)) {
@@ -184,6 +188,24 @@ json Driver::Dispatch(const std::string& cmd, const Args& args) {
     Engine::Prefs::DeleteAll();
     Engine::Prefs::Flush();
     return {};
+  }
+  if (cmd == "play") {
+    NeedArgs(args, 1, "play classic|plus|bomb|hexa|timer");
+    RequireApp();
+    Zorvik::Plenthor::GameMode mode;
+    if (!Zorvik::Plenthor::ParseGameMode(args[0], mode)) throw CommandError("unknown mode " + args[0]);
+    Engine::Object* screen = Zorvik::Plenthor::OpenPlayScreen(mode);
+    if (!screen) throw CommandError("the play screen could not be opened (see the log)");
+    return {{"screen", screen->Path()}, {"mode", Zorvik::Plenthor::ModeName(mode)}};
+  }
+  if (cmd == "theme") {
+    NeedArgs(args, 1, "theme dark|light");
+    RequireApp();
+    if (args[0] != "dark" && args[0] != "light") throw CommandError("the theme is dark or light");
+    auto* theme = Zorvik::Plenthor::ThemeManager::instance();
+    if (!theme) throw CommandError("no theme manager in the scene");
+    theme->ToggleThemeStatus(args[0] == "dark");
+    return {{"theme", args[0]}};
   }
   if (cmd == "dump") return Dump();
   throw CommandError("unknown command " + cmd + "; try help");
@@ -367,6 +389,7 @@ json Driver::Dump() {
   d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}};
   d["urls"] = device_.TakeOpenedUrls();
   d["focus"] = app_ ? app_->HasFocus() : false;
+  if (app_) DumpGame(d);
   return d;
 }
 

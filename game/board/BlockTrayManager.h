@@ -41,6 +41,20 @@ public:
   bool ValidateTemplates() const;
 
   static std::string StripClone(std::string name);
+
+private:
+  Engine::Object* Draw() const;
+  Engine::Object* MakePiece(int s, Engine::Object* templ);
+  void DealHand();
+  void SlideTrayIn();
+  void SlidePieceIn(Engine::Object* piece);
+  void ClearSlots();
+  std::string SlotName(int s) const;
+  std::string ScreenName() const;
+
+  bool refused_ = false;     // the template data cannot make a game: nothing is dealt
+  bool restKnown_ = false;   // the tray's resting x, taken before its first slide
+  float restX_ = 0;
 };
 
 }  // namespace Zorvik::Plenthor

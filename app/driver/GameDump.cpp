@@ -1,0 +1,85 @@
+#include "app/driver/GameDump.h"
+
+#include "engine/core/Object.h"
+#include "game/board/Block.h"
+#include "game/board/BlockManager.h"
+#include "game/board/BlockTrayManager.h"
+#include "game/board/ExtraManager.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/savegame/GameDataManager.h"
+
+using nlohmann::json;
+using namespace Zorvik::Plenthor;
+
+namespace Tessera {
+
+namespace {
+json ColorJson(const Engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+std::string TextOf(const Engine::Handle<Engine::Text>& t) { return t ? t->text : std::string(); }
+}  // namespace
+
+void DumpGame(json& out) {
+  out["mode"] = ModeName(GamePlay::GamePlayMode);
+  const ThemeManager* theme = ThemeManager::instance();
+  out["theme"] = theme ? (theme->isDarkTheme ? "dark" : "light") : nullptr;
+
+  if (const GamePlay* play = GamePlay::instance.Get()) {
+    out["play"] = {{"screen", play->GetObject()->Name()},
+                   {"Score", play->Score},
+                   {"BestScore", play->BestScore},
+                   {"TotalMoves", play->TotalMoves},
+                   {"scoreText", TextOf(play->txtScore)},
+                   {"bestText", TextOf(play->txtBestScore)},
+                   {"blockColor", ColorJson(play->blockColor)}};
+    json bombs = json::array();
+    for (const auto& b : play->bombPlacingDetails)
+      bombs.push_back({{"row", b.block.rowId}, {"col", b.block.columnId}, {"counter", b.counter}});
+    out["bombs"] = bombs;
+  } else {
+    out["play"] = nullptr;
+    out["bombs"] = json::array();
+  }
+
+  if (BlockManager* board = BlockManager::instance.Get()) {
+    json cells = json::array();
+    for (const auto& cell : board->BlockList) {
+      const Engine::Image* img = cell.block.Get();
+      cells.push_back({{"row", cell.rowId},
+                       {"col", cell.columnId},
+                       {"filled", cell.isFilled},
+                       {"color", img ? ColorJson(img->color) : json()},
+                       {"sprite", img ? img->sprite : std::string()}});
+    }
+    out["board"] = {{"rows", board->TotalRows}, {"columns", board->TotalColumns}, {"cells", cells}};
+  } else {
+    out["board"] = nullptr;
+  }
+
+  if (const BlockTrayManager* tray = BlockTrayManager::instance.Get()) {
+    json slots = json::array();
+    for (int s = 1; s <= 3; ++s) {
+      Engine::Object* piece = tray->PieceIn(s);
+      json offsets = json::array();
+      if (piece)
+        if (const Block* b = piece->GetComponent<Block>())
+          for (const auto& o : b->ObjectDetails.objectBlocksids) offsets.push_back({o.rowID, o.columnId});
+      slots.push_back({{"slot", s}, {"piece", piece ? json(piece->Name()) : json()}, {"offsets", offsets}});
+    }
+    out["tray"] = slots;
+  } else {
+    out["tray"] = nullptr;
+  }
+
+  const ExtraManager* trash = ExtraManager::instance.Get();
+  out["trash"] = trash ? json(trash->trashNum) : json();
+
+  if (const GameDataManager* data = GameDataManager::instance.Get()) {
+    out["document"] = data->GameDoc.Serialize();
+    out["currentMoveData"] = data->currentMoveData;
+    out["lastMoveData"] = data->lastMoveData;
+  }
+}
+
+}  // namespace Tessera

@@ -1,0 +1,37 @@
+#include "engine/media/SpriteLibrary.h"
+
+#include <map>
+
+namespace Engine {
+namespace {
+// A map: its nodes stay put, so pointers handed out survive later registrations.
+std::map<std::string, SpriteDesc>& Sprites() {
+  static std::map<std::string, SpriteDesc> sprites;
+  return sprites;
+}
+}  // namespace
+
+void SpriteLibrary::Register(const std::string& name, const SpriteDesc& desc) {
+  if (name.empty()) return;
+  Sprites()[name] = desc;
+}
+
+const SpriteDesc* SpriteLibrary::Find(const std::string& name) {
+  auto it = Sprites().find(name);
+  return it == Sprites().end() ? nullptr : &it->second;
+}
+
+bool SpriteLibrary::Has(const std::string& name) { return Sprites().count(name) != 0; }
+
+std::vector<std::string> SpriteLibrary::Names() {
+  std::vector<std::string> out;
+  out.reserve(Sprites().size());
+  for (const auto& [name, desc] : Sprites()) out.push_back(name);
+  return out;
+}
+
+void SpriteLibrary::Remove(const std::string& name) { Sprites().erase(name); }
+void SpriteLibrary::Clear() { Sprites().clear(); }
+std::size_t SpriteLibrary::Count() { return Sprites().size(); }
+
+}  // namespace Engine

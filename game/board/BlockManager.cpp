@@ -1,0 +1,258 @@
+#include "game/board/BlockManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/data/NumberText.h"
+#include "engine/data/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/board/BombModedetails.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/presentation/ColorEquality.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/savegame/GameDataManager.h"
+
+namespace Zorvik::Plenthor {
+
+namespace {
+
+std::string CellName(int r, int c) { return "Block_" + std::to_string(r) + "_" + std::to_string(c); }
+
+// The first child of the root named `name` at (row, col), comparing the decimal texts as stored.
+Engine::XmlElement FindAt(const Engine::XmlDocument& doc, const char* name, int row, int col) {
+  const Engine::XmlElement root = doc.Root();
+  if (!root) return {};
+  const std::string r = std::to_string(row), c = std::to_string(col);
+  for (const auto& e : root.Children(name))
+    if (e.Attribute("row") == r && e.Attribute("col") == c) return e;
+  return {};
+}
+
+void RestoreError(int r, int c, const std::string& why) {
+  Engine::Log::Error("BlockManager: saved cell " + CellName(r, c) + " " + why + "; restored as empty");
+}
+
+// Every element named `name` anywhere below `parent`, removed.
+void RemoveAllNamed(Engine::XmlElement parent, const std::string& name) {
+  for (Engine::XmlElement child : parent.Children()) {
+    if (child.Name() == name)
+      parent.RemoveChild(child);
+    else
+      RemoveAllNamed(child, name);
+  }
+}
+
+// The resumed game's seconds left go to the controller; the time bar runs on from TimerValue.
+void RestoreSavedTimer(const GameDataManager& data, GamePlay* play) {
+  if (!data.GameDoc.Root().Child("timerValue")) return;
+  const std::string timeText = data.GetFixed("timerValue", "time");
+  int seconds = 0;
+  if (!Engine::NumberText::ParseInt(timeText, seconds)) {
+    Engine::Log::Error("BlockManager: the saved timer value \"" + timeText + "\" is not a number; the timer keeps its value");
+    return;
+  }
+  if (play) play->TimerValue = seconds;
+}
+
+bool CurrentThemeIsDark() {
+  const ThemeManager* theme = ThemeManager::instance();
+  return theme ? theme->isDarkTheme : true;
+}
+
+}  // namespace
+
+void BlockManager::Awake() {
+  // A board on its way out (destroyed or marked for it) no longer holds the place.
+  if (BlockManager* live = instance.Get(); live && live != this && !live->IsDestroying()) return;
+  instance = this;
+}
+
+void BlockManager::OnEnable() {
+  subscription_ = Engine::SubscribeMember(ThemeManager::OnThemeChangedEvent, this, &BlockManager::OnThemeChangedEvent);
+}
+
+void BlockManager::OnDisable() { ThemeManager::OnThemeChangedEvent.Unsubscribe(subscription_); }
+
+void BlockManager::Start() {
+  const int size = GamePlay::GamePlayMode == GameMode::hexa ? 9 : 10;
+  TotalRows = size;
+  TotalColumns = size;
+  const bool dark = CurrentThemeIsDark();
+  if (ThemeColors.size() >= 2)
+    blockColor = ThemeColors[dark ? 0 : 1];
+  else
+    Engine::Log::Error("BlockManager on " + GetObject()->Path() + ": ThemeColors needs the dark and the light empty colour");
+  InitializeBlocks();
+}
+
+bool BlockManager::IsEmptyColor(const Engine::Color& c) const {
+  for (std::size_t i = 0; i < ThemeColors.size() && i < 2; ++i)
+    if (ColorsEqual(c, ThemeColors[i])) return true;
+  return false;
+}
+
+BlockData* BlockManager::FindBlock(int rowId, int columnId) {
+  for (auto& b : BlockList)
+    if (b.rowId == rowId && b.columnId == columnId) return &b;
+  return nullptr;
+}
+
+void BlockManager::InitializeBlocks() {
+  GameDataManager* data = GameDataManager::instance.Get();
+  GamePlay* play = GamePlay::instance.Get();
+  const bool resuming = GameDataManager::PlayFromLastStatus && data && data->GameDoc.Root();
+  const Engine::Color newCellColor = play ? play->blockColor : blockColor;
+  const std::string newCellSprite = play ? play->blockImage : std::string();
+
+  BlockList.clear();
+  int counter = 0;
+  for (int r = 0; r < TotalRows; ++r) {
+    for (int c = 0; c < TotalColumns; ++c, ++counter) {
+      Engine::Object* cell = GetObject()->FindChild(CellName(r, c));
+      if (!cell) continue;
+      Engine::Image* image = cell->GetComponent<Engine::Image>();
+      if (!image) {
+        Engine::Log::Error("BlockManager: " + cell->Path() + " has no image; the position is left out");
+        continue;
+      }
+      image->color = blockColor;
+      if (resuming) {
+        BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
+      } else {
+        BlockList.push_back(BlockData{counter, r, c, false, image});
+        if (data) data->createBlockElement(r, c, newCellColor, newCellSprite);
+      }
+    }
+  }
+
+  if (resuming) {
+    const std::string scoreText = data->GetFixed("currentScore", "score");
+    int score = 0;
+    if (!Engine::NumberText::ParseInt(scoreText, score)) {
+      Engine::Log::Error("BlockManager: the saved score \"" + scoreText + "\" is not a number; it counts as 0");
+      score = 0;
+    }
+    if (play) {
+      play->Score = score;
+      if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
+    }
+    Engine::Prefs::SetString("GameData", "");
+    if (GamePlay::GamePlayMode == GameMode::timer) RestoreSavedTimer(*data, play);
+  } else if (data) {
+    data->currentMoveData = data->GameDoc.Serialize();
+  }
+  GameDataManager::PlayFromLastStatus = false;
+}
+
+BlockData BlockManager::RestoreCell(int counter, int r, int c, Engine::Image* image, const Engine::XmlDocument& doc) {
+  BlockData record{counter, r, c, false, image};
+  if (!image) return record;
+  const Engine::XmlElement block = FindAt(doc, "block", r, c);
+  if (!block) return record;  // a bomb without its cell is ignored
+
+  const Engine::XmlElement colorElement = block.Child("color");
+  const Engine::XmlElement spriteElement = block.Child("sprite");
+  if (!colorElement) {
+    RestoreError(r, c, "has no color");
+    return record;
+  }
+  if (!spriteElement) {
+    RestoreError(r, c, "has no sprite");
+    return record;
+  }
+  Engine::Color stored{0, 0, 0, 1};
+  const char* channels[] = {"r", "g", "b"};
+  float* targets[] = {&stored.r, &stored.g, &stored.b};
+  for (int i = 0; i < 3; ++i) {
+    const std::string text = colorElement.Attribute(channels[i]);
+    if (!Engine::NumberText::ParseFloat(text, *targets[i])) {
+      RestoreError(r, c, std::string("has colour channel ") + channels[i] + " \"" + text + "\" that is not a number");
+      return record;
+    }
+  }
+  const std::string snText = spriteElement.Attribute("sn");
+  int sn = 0;
+  if (!Engine::NumberText::ParseInt(snText, sn)) {
+    RestoreError(r, c, "has sprite number \"" + snText + "\" that is not a number");
+    return record;
+  }
+  GamePlay* play = GamePlay::instance.Get();
+  const std::size_t tableSize = play ? play->blockSprite.size() : 0;
+  if (sn != 99 && (sn < 0 || static_cast<std::size_t>(sn) >= tableSize)) {
+    RestoreError(r, c, "has sprite number " + snText + " outside the sprite table");
+    return record;
+  }
+
+  if (!IsEmptyColor(stored)) {
+    if (sn != 99) image->sprite = play->blockSprite[static_cast<std::size_t>(sn)];
+    image->color = stored;
+    record.isFilled = true;
+  }
+
+  const Engine::XmlElement bomb = FindAt(doc, "bomb", r, c);
+  if (!bomb) return record;
+  const std::string numberText = bomb.Attribute("number");
+  int number = 0;
+  if (!Engine::NumberText::ParseInt(numberText, number)) {
+    Engine::Log::Error("BlockManager: saved bomb at " + CellName(r, c) + " has counter \"" + numberText +
+                       "\" that is not a number; no bomb restored");
+    return record;
+  }
+  if (!play) {
+    Engine::Log::Error("BlockManager: no play controller to hold the saved bomb at " + CellName(r, c));
+    return record;
+  }
+  image->sprite = play->dynamiteImage;
+  image->color = Engine::Color{1, 1, 1, 1};
+  Engine::Object* counterTemplate = play->GetObject()->Find("GamePlay-Content/txt-Bomb");
+  if (!counterTemplate) {
+    Engine::Log::Error("BlockManager: the play screen has no GamePlay-Content/txt-Bomb; the bomb at " + CellName(r, c) +
+                       " shows no counter");
+  } else {
+    Engine::Object* label = Engine::Object::Instantiate(counterTemplate, image->GetObject());
+    label->SetLocalScale(Engine::Vec3::One());
+    label->SetAnchoredPosition({0, 0});
+    Engine::Text* text = label->Child(0) ? label->Child(0)->GetComponent<Engine::Text>() : nullptr;
+    if (text)
+      text->text = numberText;
+    else
+      Engine::Log::Error("BlockManager: the bomb counter template has no text in its first child");
+    label->SetActive(true);
+  }
+  play->bombPlacingDetails.push_back(BombModedetails{BlockData{counter, r, c, true, image}, number});
+  return record;
+}
+
+void BlockManager::ReInitializeBlocks() {
+  GameDataManager* data = GameDataManager::instance.Get();
+  const GamePlay* play = GamePlay::instance.Get();
+  const std::string emptySprite = play ? play->blockImage : std::string();
+  BlockList.clear();
+  int counter = 0;
+  for (int r = 0; r < TotalRows; ++r) {
+    for (int c = 0; c < TotalColumns; ++c, ++counter) {
+      Engine::Object* cell = GetObject()->FindChild(CellName(r, c));
+      if (!cell) continue;
+      Engine::Image* image = cell->GetComponent<Engine::Image>();
+      if (!image) continue;
+      BlockList.push_back(BlockData{counter, r, c, false, image});
+      image->sprite = emptySprite;
+      image->color = blockColor;
+      if (data) data->createBlockElement(r, c, blockColor, emptySprite);
+    }
+  }
+  if (data)
+    if (Engine::XmlElement root = data->GameDoc.Root()) RemoveAllNamed(root, "bomb");
+}
+
+void BlockManager::OnThemeChangedEvent(bool isDarkTheme) {
+  if (ThemeColors.size() < 2) return;
+  blockColor = ThemeColors[isDarkTheme ? 0 : 1];
+  Engine::Object* board = GetObject();
+  for (std::size_t i = 0; i < board->ChildCount(); ++i)
+    if (Engine::Image* image = board->Child(i)->GetComponent<Engine::Image>(); image && IsEmptyColor(image->color))
+      image->color = blockColor;
+}
+
+}  // namespace Zorvik::Plenthor

@@ -1,0 +1,60 @@
+#pragma once
+// Where the parts of a play screen sit, in canvas units of the 1080 × 1920 reference (origin at the
+// canvas centre, y up), and where a board's cells go. The numbers are a designer's to tune; the
+// cells follow the pieces' own cell layout, so a piece dropped on the board covers its cells exactly.
+#include "engine/core/Math.h"
+#include "game/content/BoardGrid.h"
+#include "game/content/PieceTemplates.h"
+
+namespace Zorvik::Plenthor::Content {
+
+class PlayScreenLayout {
+public:
+  // Top band, anchored to the top edge: the score with the best score under it.
+  static constexpr float kTopBandHeight = 250;
+  static constexpr float kScoreY = -105;  // centre of the score label below the top edge
+  static constexpr float kBestY = -200;
+  static constexpr int kScoreFontSize = 120;
+  static constexpr int kBestFontSize = 44;
+
+  // Time bar, under the top band; the bar itself is 555 units at full time.
+  static constexpr float kTimerBarY = -272;  // centre below the top edge
+  static constexpr float kTimerBarWidth = 579, kTimerBarHeight = 34;
+  static constexpr float kTimerWidth = 555, kTimerHeight = 22;
+
+  // Board panel: the width less about 4 % on each side, a little above the centre.
+  static constexpr float kPanelSide = 1080 * 0.92f;
+  static constexpr float kBoardY = 120;
+
+  // Tray of three equal slots under the board, undo and trash at its two ends. A piece rests
+  // kPieceRestY below its slot's centre (the tray's rule), so the slots reach far enough down
+  // to be the hit area of a piece five cells tall.
+  static constexpr float kTrayY = -600;
+  static constexpr float kPieceRestY = -60;
+  static constexpr float kSlotWidth = 256, kSlotHeight = 420;
+  static constexpr float kButtonSide = 128;
+  static constexpr float kButtonX = 462;  // centre distance of undo and trash from the middle
+  static constexpr float kMeterHeight = 14;
+
+  // The announcement card over the board.
+  static constexpr float kAnnouncementWidth = 900, kAnnouncementHeight = 240;
+
+  explicit PlayScreenLayout(const BoardGrid& grid);
+
+  const PieceLayout& Pieces() const { return pieces_; }
+  // Centre of a cell relative to the board's centre.
+  Engine::Vec2 CellCentre(int row, int column) const;
+  // The cell's image: a square, or a hexagon with its points up and down.
+  Engine::Vec2 CellSize() const { return cellSize_; }
+  // The cell's hit box; boxes of neighbouring cells never overlap, so a probe finds one cell.
+  Engine::Vec2 ColliderSize() const { return colliderSize_; }
+  // The rectangle all cells fit in.
+  Engine::Vec2 BoardSize() const { return boardSize_; }
+
+private:
+  PieceLayout pieces_;
+  Engine::Vec2 centre_;  // middle of the cells' offsets from cell (0, 0)
+  Engine::Vec2 cellSize_, colliderSize_, boardSize_;
+};
+
+}  // namespace Zorvik::Plenthor::Content

@@ -1,0 +1,52 @@
+#include "game/screens/ScreenLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Resources.h"
+#include "game/gameplay/GamePlay.h"
+
+namespace Zorvik::Plenthor {
+
+namespace {
+Engine::Object* UICanvas() {
+  Engine::Scene* scene = Engine::Scene::Current();
+  return scene ? scene->FindRoot("Canvas") : nullptr;
+}
+}  // namespace
+
+Engine::Object* OpenScreenFromTemplate(const std::string& name) {
+  Engine::Object* canvas = UICanvas();
+  if (!canvas) {
+    Engine::Log::Error("no canvas to open " + name + " on");
+    return nullptr;
+  }
+  Engine::Object* screen = Engine::Resources::Instantiate("UIScreens/" + name, canvas);
+  if (!screen) return nullptr;
+  screen->SetName(name);
+  screen->SetLocalPosition({0, 0, 0});
+  screen->SetLocalScale({1, 1, 1});
+  screen->SetSizeDelta({0, 0});
+  screen->SetActive(true);
+  return screen;
+}
+
+Engine::Object* FindPlayScreen() {
+  Engine::Object* canvas = UICanvas();
+  if (!canvas) return nullptr;
+  for (std::size_t i = 0; i < canvas->ChildCount(); ++i) {
+    Engine::Object* c = canvas->Child(i);
+    if (!c->IsDestroying() && c->GetComponent<GamePlay>()) return c;
+  }
+  return nullptr;
+}
+
+Engine::Object* OpenPlayScreen(GameMode mode) {
+  GamePlay::GamePlayMode = mode;
+  if (Engine::Object* open = FindPlayScreen()) Engine::Object::DestroyImmediate(open);
+  const bool hexagonal = mode == GameMode::hexa;
+  Engine::Object* screen = OpenScreenFromTemplate(hexagonal ? "GamePlay_hex" : "GamePlay");
+  if (screen && hexagonal) screen->SetName("GamePlay");
+  return screen;
+}
+
+}  // namespace Zorvik::Plenthor

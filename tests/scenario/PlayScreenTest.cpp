@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/driver/Driver.h"
+#include "engine/core/Object.h"
+#include "engine/data/XmlDocument.h"
+#include "game/board/BlockManager.h"
+#include "game/gameplay/GamePlay.h"
+
+using nlohmann::json;
+using Tessera::Driver;
+
+namespace {
+json Ok(Driver& d, const std::string& cmd) {
+  json answer = d.Run(cmd);
+  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
+  return answer;
+}
+}  // namespace
+
+TEST(ScenarioPlayScreen, EveryModeOpensWithItsBoardTrayAndDocument) {
+  struct Case {
+    const char* mode;
+    int rows;
+    std::size_t cells;
+  };
+  const Case cases[] = {{"classic", 10, 100}, {"plus", 10, 100}, {"bomb", 10, 100}, {"hexa", 9, 61}, {"timer", 10, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Driver d(Driver::Options{});
+    Ok(d, "seed 7");
+    Ok(d, "start");
+    Ok(d, std::string("pref-set bestscore_") + c.mode + " int 1520");
+    Ok(d, std::string("play ") + c.mode);
+    Ok(d, "frames 2");
+    const json dump = Ok(d, "dump");
+    EXPECT_EQ(dump["mode"], c.mode);
+    ASSERT_FALSE(dump["play"].is_null());
+    EXPECT_EQ(dump["play"]["screen"], "GamePlay");
+    EXPECT_EQ(dump["play"]["BestScore"], 1520);
+    EXPECT_EQ(dump["play"]["bestText"], "Best 1520");
+    ASSERT_FALSE(dump["board"].is_null());
+    EXPECT_EQ(dump["board"]["rows"], c.rows);
+    EXPECT_EQ(dump["board"]["columns"], c.rows);
+    EXPECT_EQ(dump["board"]["cells"].size(), c.cells);
+    for (const auto& cell : dump["board"]["cells"]) EXPECT_FALSE(cell["filled"].get<bool>());
+
+    // Three pieces dealt, and the document names them in their slots.
+    auto doc = Engine::XmlDocument::Parse(dump["document"].get<std::string>());
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(dump["tray"].size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+      const json& slot = dump["tray"][s];
+      ASSERT_FALSE(slot["piece"].is_null());
+      EXPECT_FALSE(slot["offsets"].empty());
+      EXPECT_EQ(doc->Root().Child("suggestedObject" + std::to_string(s + 1)).Attribute("objectName"), slot["piece"]);
+    }
+    EXPECT_EQ(doc->Root().Children("block").size(), c.cells);
+    EXPECT_EQ(dump["trash"], 0);
+    // No error on a healthy start.
+    for (const auto& line : dump["log"]) EXPECT_NE(line["level"], "error") << line["text"];
+  }
+}
+
+TEST(ScenarioPlayScreen, ATheThemeChangeRepaintsEmptyCellsOnly) {
+  Driver d(Driver::Options{});
+  Ok(d, "start");
+  Ok(d, "theme dark");
+  Ok(d, "play classic");
+  Ok(d, "frames 2");
+  using namespace Zorvik::Plenthor;
+  BlockManager* board = BlockManager::instance.Get();
+  ASSERT_NE(board, nullptr);
+  ASSERT_GE(board->ThemeColors.size(), 2u);
+  const Engine::Color dark = board->ThemeColors[0], light = board->ThemeColors[1];
+  // One cell holds a placed piece cell.
+  BlockData* filled = board->FindBlock(4, 4);
+  ASSERT_NE(filled, nullptr);
+  const Engine::Color piece{0.9f, 0.2f, 0.1f, 1};
+  filled->block->color = piece;
+  filled->isFilled = true;
+
+  Ok(d, "theme light");
+  EXPECT_EQ(GamePlay::instance->blockColor, light);
+  for (const auto& cell : board->BlockList) {
+    if (cell.rowId == 4 && cell.columnId == 4)
+      EXPECT_EQ(cell.block->color, piece);
+    else
+      EXPECT_EQ(cell.block->color, light);
+  }
+  Ok(d, "theme dark");
+  EXPECT_EQ(board->FindBlock(0, 0)->block->color, dark);
+  const json dump = Ok(d, "dump");
+  EXPECT_EQ(dump["theme"], "dark");
+  EXPECT_EQ(dump["prefs"]["isDarkTheme"], 0);
+}
