@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
+#include "game/content/AssetPath.h"
 
 #ifndef TESSERA_SOURCE_DIR
 #define TESSERA_SOURCE_DIR "."
@@ -31,6 +32,7 @@ void App::Start() {
   if (scene_) return;
   if (options_.seed) Engine::Random::Seed(*options_.seed);
   const std::string assets = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
+  Zorvik::Plenthor::Content::SetAssetsDir(assets);
   if (!Engine::Localization::LoadFile(assets + "/localization.tsv"))
     Engine::Log::Error("localization table missing or unreadable in " + assets);
   scene_ = std::make_unique<Engine::Scene>();

@@ -28,7 +28,10 @@ Engine::Object* Recover::Take(Engine::Object* pool, const std::string& name) {
 std::size_t Recover::Count(Engine::Object* pool, const std::string& name) {
   std::size_t n = 0;
   if (pool)
-    for (std::size_t i = 0; i < pool->ChildCount(); ++i) n += pool->Child(i)->Name() == name ? 1 : 0;
+    for (std::size_t i = 0; i < pool->ChildCount(); ++i) {
+      const Engine::Object* c = pool->Child(i);
+      n += c->Name() == name && !c->IsDestroying() ? 1 : 0;
+    }
   return n;
 }
 
