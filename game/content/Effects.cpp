@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/Resources.h"
 #include "engine/media/ParticleSystem.h"
+#include "game/gameplay/ParticleAutoDestruction.h"
 
 namespace Zorvik::Plenthor::Content {
 
@@ -42,6 +43,7 @@ void RegisterEffectTemplates(const Palette& palette) {
     const Engine::Color c = color;
     Engine::Resources::Register(path, [c](Engine::Object& root) {
       ConfigureBurst(*root.AddComponent<Engine::ParticleSystem>(), c);
+      root.AddComponent<ParticleAutoDestruction>();  // back to the pool once it has played out
     });
   }
 }

@@ -19,11 +19,14 @@
 #include "game/content/BoardGrid.h"
 #include "game/content/Effects.h"
 #include "game/content/Palette.h"
+#include "game/content/PersistentAudioInput.h"
 #include "game/content/PieceSet.h"
 #include "game/content/PieceTemplates.h"
 #include "game/content/PlayScreenLayout.h"
 #include "game/content/ScreenBlockColors.h"
+#include "game/gameplay/DestroyBlock.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Recover.h"
 #include "game/presentation/GameBlockColors.h"
 #include "game/presentation/ThemeCameraHandler.h"
@@ -181,6 +184,7 @@ void BuildTray(Object* root, const PlayScreenSpec& spec, const PlayScreenLayout&
   Object* undo = Rect("btnUndo", root, kCentre, {-L::kButtonX, buttonY}, buttonSize);
   FollowTheme(AddImage(undo, "undo", palette.text.dark, true), palette.text);
   play.btnUndo = undo->AddComponent<Engine::Button>();
+  play.btnUndo->Bind("OnUndoButtonPressed", &play, &GamePlay::OnUndoButtonPressed);
   undo->SetActive(false);  // shown once there is a move to take back
 
   Object* trash = Rect("TrashBtn", root, kCentre, {L::kButtonX, buttonY}, buttonSize);
@@ -229,9 +233,10 @@ void BuildEffectLayers(Object* root, const PlayScreenLayout& layout, GamePlay& p
   Object* blocks = Stretched("BlocksLayer", root);
   Object* sample = Rect("sampleBlock", blocks, kCentre, {0, 0}, layout.CellSize());
   AddImage(sample, "", kWhite, false);
+  sample->AddComponent<DestroyBlock>();
   sample->SetActive(false);
   play.sampleBlock = sample;
-  Stretched("ParticlePlayZone", root);
+  root->AddComponent<ParticleManager>()->particlePlayZone = Stretched("ParticlePlayZone", root);
 
   // The announcement card rests at scale 0 until a game ends.
   Object* card =
@@ -326,6 +331,7 @@ void BuildPersistentObjects() {
     o->AddComponent<GameDataManager>();
     o->SetActive(true);
   }
+  BuildAudioAndInput();
 
   Object* camera = scene->FindRoot("Main Camera");
   if (!camera) {

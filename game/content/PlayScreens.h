@@ -7,7 +7,8 @@ namespace Zorvik::Plenthor::Content {
 // Registers all templates with Engine::Resources. Safe to call again.
 void RegisterTemplates();
 
-// The persistent objects of the main scene: theme manager, colour table, saved-game owner.
+// The persistent objects of the main scene: theme manager, colour table, saved-game owner, and the
+// sound, input gate and application root objects (BuildAudioAndInput).
 void BuildPersistentObjects();
 
 }  // namespace Zorvik::Plenthor::Content

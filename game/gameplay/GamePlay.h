@@ -2,13 +2,23 @@
 // The play screen's controller: the current mode for the whole process, the running game's score,
 // the screen's resources (sprites, sounds, colours, hexagonal lines, time bar) and the drag state.
 // Everything else reaches the play screen through GamePlay::instance.
+//
+// It also runs the move: it hears the pointer on the play screen's root (press, drag, release),
+// picks a tray piece up, shows where it would land, and places, discards or returns it; a
+// placement fills the cells, clears the full lines cell by cell and counts the score up.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/flow/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/IBeginDragHandler.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/BombModedetails.h"
@@ -17,7 +27,13 @@
 
 namespace Zorvik::Plenthor {
 
-class GamePlay : public Engine::Component {
+class Block;
+
+class GamePlay : public Engine::Component,
+                 public Engine::IPointerDownHandler,
+                 public Engine::IBeginDragHandler,
+                 public Engine::IDragHandler,
+                 public Engine::IPointerUpHandler {
 public:
   static inline Engine::Handle<GamePlay> instance;
   static inline GameMode GamePlayMode = GameMode::classic;
@@ -57,9 +73,60 @@ public:
 
   Engine::Image* BarImage() const { return barImage_.Get(); }
 
+  // --- the move ---
+  void OnPointerDown(Engine::PointerEventData& eventData) override;
+  void OnBeginDrag(Engine::PointerEventData& eventData) override;
+  void OnDrag(Engine::PointerEventData& eventData) override;
+  void OnPointerUp(Engine::PointerEventData& eventData) override;
+
+  void CheckForHintBlocks(Engine::Object* cell);
+  void ResetBlockColor();
+  // Whether the selected piece fits with its anchor on `cell`.
+  bool CheckForEmptyBlocks(Engine::Object* cell);
+  // The same for any piece, so that a test of the tray's pieces leaves the dragged one alone.
+  bool CheckForEmptyBlocks(Engine::Object* cell, const Block& piece);
+  Engine::Routine PlaceObject(Engine::Handle<Engine::Object> cell);
+  void SaveBoardData();
+  void OnUndoButtonPressed();
+
+  // --- lines and score ---
+  Engine::Routine CheckForRowColumn();
+  Engine::Routine UpdateScore(int ScoreToUpdate);
+  void CompletedOnhelp(const std::string& Completed);
+
+  // "Block_<row>_<column>": the row and the column; false when the name does not read so.
+  static bool ParseCellName(const std::string& name, int& row, int& column);
+
+  // --- state, for the driver's dump and the tests ---
+  bool BlockSelected() const { return blockSelected_; }
+  Engine::Object* SelectedObject() const { return SelectedObject_.Get(); }
+  Engine::Object* LastCheckedBlock() const { return LastCheckedBlock_.Get(); }
+  const std::vector<Engine::Handle<Engine::Image>>& HintColorBlocks() const { return hintColorBlocks_; }
+  // The cells tinted as the hint, as (row, column).
+  std::vector<std::pair<int, int>> HintCells() const;
+  // From the drop that starts a placement to the end of its sequence (clear, refill, move count).
+  bool IsPlacementRunning() const;
+  bool IsClearRunning() const;
+
 private:
+  void MoveToPointer(Engine::Object* piece, Engine::Vec2 screen) const;
+  void FollowPointer(const Engine::PointerEventData& eventData);
+  void ReturnToTray(Engine::Object* piece) const;
+  void Discard(Engine::Object* piece);
+  void ClearCell(int row, int column);
+  void SpawnClearingBlock(const Engine::Image& cellImage);
+  void RemoveBombAt(int row, int column);
+  static void PlayClip(const std::string& clip);
+  static void PlayRandomClip(const std::vector<std::string>& clips);
+  void ShowScore(int value) const;
+
   Engine::Handle<Engine::Image> barImage_;
   Engine::SubscriptionId subscription_ = 0;
+
+  bool blockSelected_ = false;
+  Engine::Handle<Engine::Object> SelectedObject_;
+  Engine::Handle<Engine::Object> LastCheckedBlock_;
+  std::vector<Engine::Handle<Engine::Image>> hintColorBlocks_;
 };
 
 }  // namespace Zorvik::Plenthor

@@ -1,0 +1,175 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Engine::Audio {
+namespace {
+constexpr int kFadeInFrames = Mixer::kSampleRate / 100;  // 10 ms
+constexpr int kFadeOutFrames = Mixer::kSampleRate / 33;  // about 30 ms
+constexpr std::size_t kMaxMusicVoices = 4;  // the current music and the ones still fading out
+
+float SafeVolume(float v) {
+  if (!std::isfinite(v) || v < 0) return 0;
+  return v > 1 ? 1 : v;
+}
+}  // namespace
+
+Mixer::Mixer(int channels, std::uint32_t seed) : channels_(channels == 1 ? 1 : 2), jitterState_(seed ? seed : 1) {
+  // The audio thread never allocates: room for every voice and a block's worth of requests.
+  voices_.reserve(kMaxVoices);
+  music_.reserve(kMaxMusicVoices);
+  queue_.reserve(64);
+  taken_.reserve(64);
+}
+
+void Mixer::AddClip(std::shared_ptr<const SoundClip> clip) {
+  if (!clip || clip->name.empty()) return;
+  std::lock_guard<std::mutex> lock(clipsMutex_);
+  clips_[clip->name] = std::move(clip);
+}
+
+bool Mixer::HasClip(const std::string& name) const { return FindClip(name) != nullptr; }
+
+std::shared_ptr<const SoundClip> Mixer::FindClip(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(clipsMutex_);
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+float Mixer::NextJitter(float amount) {
+  if (!(amount > 0)) return 1;
+  jitterState_ = jitterState_ * 1664525u + 1013904223u;
+  const float unit = static_cast<float>(jitterState_ >> 8) / static_cast<float>(1u << 24);  // [0, 1)
+  return 1 + amount * (2 * unit - 1);
+}
+
+bool Mixer::Play(const std::string& name, float volume) {
+  auto clip = FindClip(name);
+  if (!clip || clip->samples.empty()) return false;
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  Command c;
+  c.kind = CommandKind::Play;
+  c.rate = NextJitter(std::min(clip->pitchJitter, 0.5f));
+  c.clip = std::move(clip);
+  c.volume = SafeVolume(volume);
+  queue_.push_back(std::move(c));
+  return true;
+}
+
+bool Mixer::StartMusic(const std::string& name, float volume, bool loop) {
+  auto clip = FindClip(name);
+  if (!clip || clip->samples.empty()) return false;
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  Command c;
+  c.kind = CommandKind::StartMusic;
+  c.clip = std::move(clip);
+  c.volume = SafeVolume(volume);
+  c.loop = loop;
+  queue_.push_back(std::move(c));
+  return true;
+}
+
+void Mixer::StopMusic() {
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  Command c;
+  c.kind = CommandKind::StopMusic;
+  queue_.push_back(std::move(c));
+}
+
+void Mixer::SetMasterVolume(float volume) { master_.store(SafeVolume(volume)); }
+
+void Mixer::SetChannels(int channels) { channels_.store(channels == 1 ? 1 : 2); }
+
+void Mixer::Apply(const Command& c) {
+  switch (c.kind) {
+    case CommandKind::Play: {
+      if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+      Voice v;
+      v.clip = c.clip;
+      v.rate = c.rate;
+      v.gain = c.volume;
+      voices_.push_back(std::move(v));
+      break;
+    }
+    case CommandKind::StartMusic:
+    case CommandKind::StopMusic:
+      for (Voice& m : music_)
+        if (m.fadeStep >= 0) m.fadeStep = -1.0f / kFadeOutFrames;
+      if (c.kind == CommandKind::StopMusic) break;
+      // Beyond a few fading voices, the oldest is dropped (its fade is nearly done anyway).
+      if (music_.size() >= kMaxMusicVoices) music_.erase(music_.begin());
+      {
+        Voice v;
+        v.clip = c.clip;
+        v.gain = c.volume;
+        v.loop = c.loop;
+        v.fade = 0;
+        v.fadeStep = 1.0f / kFadeInFrames;
+        music_.push_back(std::move(v));
+      }
+      break;
+  }
+}
+
+bool Mixer::Render(Voice& v, float* out, int frames, int channels) {
+  const std::vector<float>& s = v.clip->samples;
+  const std::size_t count = s.size();
+  const double end = static_cast<double>(count);
+  if (count == 0) return false;
+  for (int f = 0; f < frames; ++f) {
+    if (v.position >= end) {
+      if (!v.loop) return false;
+      v.position = std::fmod(v.position, end);
+    }
+    const auto i = static_cast<std::size_t>(v.position);
+    const auto frac = static_cast<float>(v.position - static_cast<double>(i));
+    float x = s[i];
+    if (frac > 0) {
+      const float next = i + 1 < count ? s[i + 1] : (v.loop ? s[0] : 0.0f);
+      x += (next - x) * frac;
+    }
+    if (v.fadeStep != 0) {
+      v.fade += v.fadeStep;
+      if (v.fade >= 1) {
+        v.fade = 1;
+        v.fadeStep = 0;
+      } else if (v.fade <= 0) {
+        return false;
+      }
+    }
+    const float y = x * v.gain * v.fade;
+    float* frame = out + static_cast<std::ptrdiff_t>(f) * channels;
+    for (int ch = 0; ch < channels; ++ch) frame[ch] += y;
+    v.position += v.rate;
+  }
+  return v.loop || v.position < end;
+}
+
+void Mixer::Mix(float* out, int frames) {
+  if (!out || frames <= 0) return;
+  const int channels = channels_.load();
+  const std::size_t total = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+  std::fill(out, out + total, 0.0f);
+
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    taken_.swap(queue_);
+  }
+  for (const Command& c : taken_) Apply(c);
+  taken_.clear();
+
+  auto renderAll = [&](std::vector<Voice>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](Voice& v) { return !Render(v, out, frames, channels); }),
+               list.end());
+  };
+  renderAll(voices_);
+  renderAll(music_);
+
+  const float master = master_.load();
+  for (std::size_t i = 0; i < total; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+  activeVoices_.store(static_cast<int>(voices_.size() + music_.size()));
+}
+
+}  // namespace Engine::Audio

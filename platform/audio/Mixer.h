@@ -1,0 +1,96 @@
+#pragma once
+// The engine's small software mixer: one-shot voices that overlap and one music voice that may
+// loop, summed into interleaved float frames (mono or stereo) at 48 kHz.
+//
+// The game thread asks for sounds; the device's audio thread calls Mix. Requests cross over
+// through a short mutex-guarded queue that Mix empties at the start of each block; the voices
+// themselves belong to the audio thread alone. Clips are held by shared pointer, so a clip that
+// is playing never goes away under the audio thread.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio/SoundClip.h"
+
+namespace Engine::Audio {
+
+class Mixer {
+public:
+  static constexpr int kSampleRate = SoundClip::kSampleRate;
+  // One-shots beyond this many replace the oldest.
+  static constexpr std::size_t kMaxVoices = 32;
+
+  // channels: 1 or 2 (anything else is taken as 2). The seed drives the pitch variation.
+  explicit Mixer(int channels = 2, std::uint32_t seed = 1);
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // --- game thread ---
+  // Adds the clip, or replaces the one of the same name for the sounds started from now on.
+  void AddClip(std::shared_ptr<const SoundClip> clip);
+  bool HasClip(const std::string& name) const;
+  std::shared_ptr<const SoundClip> FindClip(const std::string& name) const;
+  // False for a clip the mixer does not know (nothing plays).
+  bool Play(const std::string& name, float volume);
+  // Replaces the music: the old one fades out quickly, the new one starts from its beginning.
+  bool StartMusic(const std::string& name, float volume, bool loop);
+  void StopMusic();
+  // Scales everything; 0..1.
+  void SetMasterVolume(float volume);
+  float MasterVolume() const { return master_.load(); }
+  // Set before the device starts calling Mix.
+  void SetChannels(int channels);
+  int Channels() const { return channels_.load(); }
+
+  // --- audio thread ---
+  // Writes `frames` interleaved frames (frames × Channels() floats), overwriting `out`.
+  void Mix(float* out, int frames);
+  // One-shot and music voices still sounding after the last Mix.
+  int ActiveVoices() const { return activeVoices_.load(); }
+
+private:
+  enum class CommandKind { Play, StartMusic, StopMusic };
+  struct Command {
+    CommandKind kind = CommandKind::Play;
+    std::shared_ptr<const SoundClip> clip;
+    float volume = 1;
+    float rate = 1;
+    bool loop = false;
+  };
+  struct Voice {
+    std::shared_ptr<const SoundClip> clip;
+    double position = 0;  // in source samples
+    float rate = 1;
+    float gain = 1;
+    bool loop = false;
+    // Music fades in and out over a few milliseconds so that starts and stops never click.
+    float fade = 1;
+    float fadeStep = 0;  // per frame; negative while fading out
+  };
+
+  void Apply(const Command& c);
+  // Adds the voice into `out`; false once it has finished.
+  static bool Render(Voice& v, float* out, int frames, int channels);
+  float NextJitter(float amount);  // game thread only
+
+  mutable std::mutex clipsMutex_;
+  std::map<std::string, std::shared_ptr<const SoundClip>> clips_;
+
+  std::mutex queueMutex_;
+  std::vector<Command> queue_;  // filled by the game thread
+  std::vector<Command> taken_;  // the audio thread's copy, swapped in under the lock
+
+  std::vector<Voice> voices_;  // audio thread only
+  std::vector<Voice> music_;   // audio thread only: the current music, and any fading out
+
+  std::atomic<int> channels_;
+  std::atomic<float> master_{1};
+  std::atomic<int> activeVoices_{0};
+  std::uint32_t jitterState_;
+};
+
+}  // namespace Engine::Audio

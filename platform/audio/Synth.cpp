@@ -1,0 +1,290 @@
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioClipLibrary.h"
+#include "platform/audio/Mixer.h"
+
+namespace Engine::Audio {
+namespace {
+constexpr double kRate = SoundClip::kSampleRate;
+constexpr double kTwoPi = 6.283185307179586;
+
+std::size_t Samples(double seconds) { return static_cast<std::size_t>(std::llround(seconds * kRate)); }
+
+double MidiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// Our own small generator (xorshift32), so that the noise is the same with every standard library.
+class Noise {
+public:
+  explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
+  std::uint32_t Bits() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  double Unit() { return static_cast<double>(Bits() >> 8) / static_cast<double>(1u << 24); }  // [0, 1)
+  double Signed() { return 2 * Unit() - 1; }                                                   // [-1, 1)
+
+private:
+  std::uint32_t state_;
+};
+
+// Per-clip seed, so that a clip does not change when another one is added or reordered.
+std::uint32_t ClipSeed(std::uint32_t seed, const std::string& name) {
+  std::uint32_t h = 2166136261u ^ seed;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h ? h : 1;
+}
+
+// A sine by recurrence (two multiplies a sample): the music has millions of samples to make.
+class Sine {
+public:
+  Sine(double hz, double phase) {
+    const double w = kTwoPi * hz / kRate;
+    k_ = 2 * std::cos(w);
+    y1_ = std::sin(phase - w);
+    y2_ = std::sin(phase - 2 * w);
+  }
+  double Next() {
+    const double y = k_ * y1_ - y2_;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+private:
+  double k_, y1_, y2_;
+};
+
+// Adds a tone of a few partials with an exponential decay, starting at `start` (wrapping round
+// the buffer when `wrap`, so that loops continue seamlessly).
+struct Partial {
+  double ratio;
+  double level;
+  double decay;  // time constant in seconds
+};
+
+// The last `release` seconds fade out on a half cosine, so that every note ends on silence.
+void AddTone(std::vector<float>& buf, std::size_t start, double hz, double seconds, double amp, double attack,
+             double release, const std::vector<Partial>& partials, bool wrap, double phase = 0) {
+  const std::size_t n = Samples(seconds);
+  if (n == 0 || buf.empty()) return;
+  const std::size_t attackN = std::max<std::size_t>(1, std::min(n, Samples(attack)));
+  const std::size_t taperN = std::max<std::size_t>(1, std::min(n, Samples(release)));
+  // The envelope once for all partials; the taper's cosine by recurrence too.
+  static thread_local std::vector<double> env;
+  env.assign(n, 1.0);
+  for (std::size_t i = 0; i < attackN; ++i) env[i] = static_cast<double>(i) / static_cast<double>(attackN);
+  Sine taper(0.5 * kRate / static_cast<double>(taperN), 3.141592653589793 / 2);  // cos(pi j / taperN)
+  for (std::size_t i = n - taperN; i < n; ++i) env[i] *= 0.5 + 0.5 * taper.Next();
+  // Where the note lands: up to the buffer's end, then (wrapping) from its start.
+  const std::size_t first = start < buf.size() ? std::min(n, buf.size() - start) : 0;
+  const std::size_t rest = wrap ? std::min(n - first, buf.size()) : 0;
+  for (const Partial& p : partials) {
+    if (hz * p.ratio >= kRate / 2) continue;
+    Sine osc(hz * p.ratio, phase * p.ratio);
+    const double fall = std::exp(-1.0 / (p.decay * kRate));
+    double g = amp * p.level;
+    float* out = buf.data() + start;
+    for (std::size_t i = 0; i < first; ++i, g *= fall) out[i] += static_cast<float>(env[i] * g * osc.Next());
+    for (std::size_t i = first; i < first + rest; ++i, g *= fall) buf[i - first] += static_cast<float>(env[i] * g * osc.Next());
+  }
+}
+
+void FadeOutTail(std::vector<float>& buf, double seconds) {
+  const std::size_t n = std::min(buf.size(), Samples(seconds));
+  for (std::size_t i = 0; i < n; ++i) buf[buf.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+void Normalise(std::vector<float>& buf, float peak) {
+  float top = 0;
+  for (float v : buf) top = std::max(top, std::fabs(v));
+  if (top <= 0) return;
+  const float g = peak / top;
+  for (float& v : buf) v *= g;
+}
+
+// A soft wooden tock: a low sine gliding down from 240 to 180 Hz, gone within 60 ms, with a
+// 5 ms click of noise on top for the knock.
+std::vector<float> Place(Noise& rng) {
+  std::vector<float> b(Samples(0.075), 0.0f);
+  double phase = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hz = 180 + 60 * std::exp(-t / 0.02);
+    phase += kTwoPi * hz / kRate;
+    const double attack = std::min(1.0, t / 0.001);
+    b[i] += static_cast<float>(0.42 * attack * std::exp(-t / 0.013) * std::sin(phase));
+  }
+  const std::size_t clickN = Samples(0.005);
+  double last = 0;
+  for (std::size_t i = 1; i < clickN; ++i) {
+    const double white = rng.Signed();
+    const double bright = white - last;  // first difference: keeps the highs, drops the thump
+    last = white;
+    b[i] += static_cast<float>(0.07 * bright * (1 - static_cast<double>(i) / static_cast<double>(clickN)));
+  }
+  FadeOutTail(b, 0.005);
+  return b;
+}
+
+// 2, 3 or 4 notes of a C major chord, 60 ms apart, each a small soft bell.
+std::vector<float> Arpeggio(int notes) {
+  static const int kChord[] = {72, 76, 79, 84};
+  const double step = 0.06, noteLen = 0.3;
+  std::vector<float> b(Samples(step * (notes - 1) + noteLen), 0.0f);
+  const std::vector<Partial> bell = {{1, 1, 0.09}, {2, 0.25, 0.05}, {3, 0.06, 0.03}};
+  for (int k = 0; k < notes; ++k)
+    AddTone(b, Samples(step * k), MidiHz(kChord[k]), noteLen, 0.2, 0.002, 0.1, bell, false);
+  FadeOutTail(b, 0.005);
+  return b;
+}
+
+// 40 ms of noise through a band-pass (two-pole resonator around 900 Hz), shaped into a puff.
+std::vector<float> Blast(Noise& rng) {
+  std::vector<float> b(Samples(0.04), 0.0f);
+  const double f0 = 900, q = 1.2;
+  const double w = kTwoPi * f0 / kRate, alpha = std::sin(w) / (2 * q);
+  const double a0 = 1 + alpha;
+  const double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  const std::size_t attackN = Samples(0.002);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double x = rng.Signed();
+    const double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    const double t = static_cast<double>(i) / static_cast<double>(b.size());
+    const double env = std::min(1.0, static_cast<double>(i) / static_cast<double>(attackN)) * (1 - t) * (1 - t);
+    b[i] = static_cast<float>(y * env);
+  }
+  Normalise(b, 0.3f);
+  return b;
+}
+
+// G then E, slowly, in a warm tone: the game is over, gently.
+std::vector<float> GameOver() {
+  std::vector<float> b(Samples(1.4), 0.0f);
+  const std::vector<Partial> tone = {{1, 1, 0.5}, {2, 0.18, 0.3}, {3, 0.08, 0.2}};
+  AddTone(b, 0, MidiHz(67), 0.7, 0.22, 0.03, 0.25, tone, false);
+  AddTone(b, Samples(0.5), MidiHz(64), 0.9, 0.24, 0.03, 0.4, tone, false);
+  FadeOutTail(b, 0.01);
+  return b;
+}
+
+// 10 ms: a high sine that dies at once, with a breath of noise.
+std::vector<float> Click(Noise& rng) {
+  std::vector<float> b(Samples(0.01), 0.0f);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double attack = std::min(1.0, t / 0.0004);
+    const double env = attack * std::exp(-t / 0.0022);
+    b[i] = static_cast<float>(env * (0.22 * std::sin(kTwoPi * 3200 * t) + 0.03 * rng.Signed()));
+  }
+  FadeOutTail(b, 0.002);
+  return b;
+}
+
+// Ten bars of 4/4 at 80 bpm (exactly 30 s): a slow pad on pentatonic chords, a low pluck on the
+// roots and a wandering pentatonic melody of plucks. Every note that rings past the end wraps
+// round to the start, so the loop has no seam.
+std::vector<float> Music(Noise& rng) {
+  constexpr int kBars = 10, kBeatsPerBar = 4;
+  constexpr double kBeat = 60.0 / 80.0;
+  std::vector<float> b(Samples(kBars * kBeatsPerBar * kBeat), 0.0f);
+  // Chords built only of C D E G A, so that any melody note sits well over any chord.
+  static const int kChords[kBars][3] = {{48, 55, 64}, {45, 52, 60}, {50, 57, 64}, {43, 50, 57}, {48, 55, 64},
+                                        {45, 52, 60}, {52, 55, 62}, {43, 50, 57}, {45, 52, 60}, {43, 50, 57}};
+  static const int kScale[] = {72, 74, 76, 79, 81, 84, 86, 88};
+  constexpr int kScaleSize = 8;
+
+  const std::vector<Partial> pad = {{1, 1, 60}, {1.0012, 0.8, 60}, {2, 0.18, 60}};
+  const std::vector<Partial> pluck = {{1, 1, 0.45}, {2, 0.35, 0.22}, {3, 0.12, 0.15}};
+  const std::vector<Partial> bass = {{1, 1, 0.9}, {2, 0.2, 0.4}};
+
+  for (int bar = 0; bar < kBars; ++bar) {
+    const std::size_t barStart = Samples(bar * kBeatsPerBar * kBeat);
+    for (int note : kChords[bar])
+      // Each chord swells in over a second and fades across the next one's swell.
+      AddTone(b, barStart, MidiHz(note), kBeatsPerBar * kBeat + 1.2, 0.05, 1.0, 1.6, pad, true, rng.Unit() * kTwoPi);
+    const int root = kChords[bar][0] - 12;
+    AddTone(b, barStart, MidiHz(root), 2.0, 0.12, 0.01, 0.4, bass, true);
+    AddTone(b, barStart + Samples(2 * kBeat), MidiHz(root + 12), 1.6, 0.06, 0.01, 0.4, bass, true);
+  }
+
+  int degree = 2;
+  for (int slot = 0; slot < kBars * kBeatsPerBar * 2; ++slot) {
+    const int bar = slot / (kBeatsPerBar * 2), inBar = slot % (kBeatsPerBar * 2);
+    const double chance = inBar == 0 ? 0.8 : (inBar % 2 == 0 ? 0.5 : 0.22);
+    if (rng.Unit() >= chance) continue;
+    static const int kSteps[] = {-2, -1, -1, 0, 1, 1, 2};
+    degree = std::clamp(degree + kSteps[rng.Bits() % 7], 0, kScaleSize - 1);
+    if (inBar == 0) {
+      // On the downbeat, settle on the nearest tone of the chord.
+      for (int d = 0; d < kScaleSize; ++d) {
+        const int up = std::min(degree + d, kScaleSize - 1), down = std::max(degree - d, 0);
+        auto inChord = [&](int deg) {
+          for (int c : kChords[bar])
+            if ((kScale[deg] - c) % 12 == 0) return true;
+          return false;
+        };
+        if (inChord(up)) { degree = up; break; }
+        if (inChord(down)) { degree = down; break; }
+      }
+    }
+    const double velocity = 0.75 + 0.25 * rng.Unit();
+    AddTone(b, Samples(slot * kBeat / 2), MidiHz(kScale[degree]), 1.6, 0.1 * velocity, 0.003, 0.3, pluck, true);
+  }
+  Normalise(b, 0.3f);
+  return b;
+}
+}  // namespace
+
+const std::vector<std::string>& Synth::ClipNames() {
+  static const std::vector<std::string> names = {"place", "single", "double", "multi", "blast", "gameover", "click", "music"};
+  return names;
+}
+
+std::shared_ptr<const SoundClip> Synth::Make(const std::string& name) const {
+  Noise rng(ClipSeed(seed_, name));
+  auto clip = std::make_shared<SoundClip>();
+  clip->name = name;
+  if (name == "place") {
+    clip->samples = Place(rng);
+    clip->pitchJitter = 0.04f;
+  } else if (name == "single") {
+    clip->samples = Arpeggio(2);
+  } else if (name == "double") {
+    clip->samples = Arpeggio(3);
+  } else if (name == "multi") {
+    clip->samples = Arpeggio(4);
+  } else if (name == "blast") {
+    clip->samples = Blast(rng);
+    clip->pitchJitter = 0.08f;  // one puff a cleared cell: each a little different
+  } else if (name == "gameover") {
+    clip->samples = GameOver();
+  } else if (name == "click") {
+    clip->samples = Click(rng);
+  } else if (name == "music") {
+    clip->samples = Music(rng);
+  } else {
+    return nullptr;
+  }
+  return clip;
+}
+
+void Synth::Install(Mixer& mixer, std::shared_ptr<const SoundClip> clip) {
+  if (!clip) return;
+  Engine::AudioClipLibrary::Register({clip->name, clip->Length()});
+  mixer.AddClip(std::move(clip));
+}
+
+void Synth::InstallAll(Mixer& mixer) const {
+  for (const std::string& name : ClipNames()) Install(mixer, Make(name));
+}
+
+}  // namespace Engine::Audio

@@ -1,0 +1,41 @@
+#pragma once
+// The game's sounds, synthesised at start-up from a seed: no sound files. Each clip is named by
+// its purpose:
+//   place     a soft wooden tock          single / double / multi   rising major arpeggios
+//   blast     a short noise puff          gameover   a slow falling minor third
+//   click     a tiny high tick            music      a calm pentatonic loop of 30 s at 80 bpm
+// The same seed gives the same samples on every machine.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/SoundClip.h"
+
+namespace Engine::Audio {
+
+class Mixer;
+
+class Synth {
+public:
+  static constexpr std::uint32_t kDefaultSeed = 0x5eed7e55u;
+
+  explicit Synth(std::uint32_t seed = kDefaultSeed) : seed_(seed) {}
+
+  static const std::vector<std::string>& ClipNames();
+  // Clips that take long enough to make (the music: tens of milliseconds) that a front end
+  // should make them off its main thread rather than hold up the first frame.
+  static bool TakesLong(const std::string& name) { return name == "music"; }
+  // One clip, mono at SoundClip::kSampleRate; null for a name that is not one of ClipNames().
+  std::shared_ptr<const SoundClip> Make(const std::string& name) const;
+  // Hands the clip to the mixer and registers its name and length with Engine::AudioClipLibrary,
+  // so that sources know how long it plays. Game thread only (the library is not locked).
+  static void Install(Mixer& mixer, std::shared_ptr<const SoundClip> clip);
+  // Makes and installs every clip.
+  void InstallAll(Mixer& mixer) const;
+
+private:
+  std::uint32_t seed_;
+};
+
+}  // namespace Engine::Audio

@@ -1,0 +1,133 @@
+#include "platform/gles/QuadBatch.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+namespace Engine::Gles {
+namespace {
+
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+
+const char* kVertexShader = R"(#version 100
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Texels and colours are both premultiplied, so the product is too.
+const char* kFragmentShader = R"(#version 100
+precision mediump float;
+uniform sampler2D uAtlas;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+  gl_FragColor = texture2D(uAtlas, vTexCoord) * vColor;
+}
+)";
+
+}  // namespace
+
+QuadBatch::~QuadBatch() { Release(); }
+
+void QuadBatch::Release() {
+  program_.Release();
+  if (vertexBuffer_) {
+    const GLuint b = vertexBuffer_;
+    glDeleteBuffers(1, &b);
+  }
+  if (indexBuffer_) {
+    const GLuint b = indexBuffer_;
+    glDeleteBuffers(1, &b);
+  }
+  vertexBuffer_ = indexBuffer_ = 0;
+  vertices_.clear();
+  texture_ = 0;
+}
+
+bool QuadBatch::Init(std::string* error) {
+  Release();
+  if (!program_.Build(kVertexShader, kFragmentShader,
+                      {{kPosition, "aPosition"}, {kTexCoord, "aTexCoord"}, {kColor, "aColor"}}, error))
+    return false;
+  samplerUniform_ = program_.Uniform("uAtlas");
+
+  std::vector<GLushort> indices;
+  indices.reserve(static_cast<std::size_t>(kMaxQuads) * 6u);
+  for (int q = 0; q < kMaxQuads; ++q) {
+    const auto base = static_cast<GLushort>(q * 4);
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<GLushort>(base + k));
+  }
+  GLuint buffers[2] = {0, 0};
+  glGenBuffers(2, buffers);
+  vertexBuffer_ = buffers[0];
+  indexBuffer_ = buffers[1];
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<std::size_t>(kMaxQuads) * 4u * sizeof(QuadVertex)),
+               nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+               GL_STATIC_DRAW);
+  if (!vertexBuffer_ || !indexBuffer_ || glGetError() != GL_NO_ERROR) {
+    if (error) *error = "could not create the vertex buffers";
+    Release();
+    return false;
+  }
+  vertices_.reserve(static_cast<std::size_t>(kMaxQuads) * 4u);
+  return true;
+}
+
+void QuadBatch::Begin() {
+  vertices_.clear();
+  texture_ = 0;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUseProgram(program_.Id());
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(samplerUniform_, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+  glEnableVertexAttribArray(kPosition);
+  glEnableVertexAttribArray(kTexCoord);
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+}
+
+void QuadBatch::Add(std::uint32_t texture, const QuadVertex (&corners)[4]) {
+  if (texture != texture_ || vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4u) {
+    Flush();
+    texture_ = texture;
+  }
+  vertices_.insert(vertices_.end(), corners, corners + 4);
+}
+
+void QuadBatch::Flush() {
+  if (vertices_.empty()) return;
+  const auto quads = static_cast<int>(vertices_.size() / 4u);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  // A fresh store each time, so the driver need not wait for the previous draw to finish with it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<std::size_t>(kMaxQuads) * 4u * sizeof(QuadVertex)),
+               nullptr, GL_DYNAMIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data());
+  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+  quads_ += quads;
+  vertices_.clear();
+}
+
+}  // namespace Engine::Gles

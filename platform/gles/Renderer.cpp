@@ -1,0 +1,397 @@
+#include "platform/gles/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RenderTarget.h"
+#include "engine/ui/Text.h"
+#include "platform/gles/FontFace.h"
+#include "platform/gles/GlyphCache.h"
+#include "platform/gles/QuadBatch.h"
+#include "platform/gles/SpriteCache.h"
+#include "platform/gles/TextLayout.h"
+#include "platform/gles/TextureAtlas.h"
+
+namespace Engine::Gles {
+namespace {
+
+constexpr int kPageSize = 1024;
+constexpr float kMaxCoordinate = 1e7f;  // clip-space values past this are nonsense from a broken transform
+
+// The bold face for a text that asks for it; Text has no such setting yet, and the day it gains a
+// `bold` flag this picks it up.
+template <typename T>
+bool WantsBold(const T& text) {
+  if constexpr (requires { text.bold; }) return static_cast<bool>(text.bold);
+  else return false;
+}
+
+float ColumnLength(float a, float b) { return std::sqrt(a * a + b * b); }
+
+void ClearErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() { Release(); }
+
+void Renderer::Release() {
+  // Caches refer to atlas regions: they go first.
+  sprites_.reset();
+  glyphs_.reset();
+  atlas_.reset();
+  batch_.reset();
+  ready_ = false;
+}
+
+bool Renderer::Init(const std::string& fontDir, std::string* error) {
+  Release();
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "Renderer: " + why;
+    Release();
+    return false;
+  };
+  const std::string dir = fontDir.empty() ? std::string(kDefaultFontDir) : fontDir;
+  regular_ = std::make_unique<FontFace>();
+  bold_ = std::make_unique<FontFace>();
+  std::string why;
+  if (!regular_->Load(dir + "/DejaVuSans.ttf", &why) || !bold_->Load(dir + "/DejaVuSans-Bold.ttf", &why))
+    return fail(why + "; install the DejaVu fonts (Debian: apt install fonts-dejavu-core) or give the folder that holds "
+                      "DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+
+  const GLubyte* version = glGetString(GL_VERSION);
+  if (!version)
+    return fail("no OpenGL ES 2 context is current; the GL drivers may be missing (Debian: apt install libgles2 "
+                "libegl1 libgl1-mesa-dri)");
+  ClearErrors();
+  GLint maxTexture = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  GLint viewportDims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportDims);
+  if (maxTexture < kPageSize)
+    return fail("the GL driver (" + std::string(reinterpret_cast<const char*>(version)) + ") allows textures of only " +
+                std::to_string(maxTexture) + " px, " + std::to_string(kPageSize) +
+                " are needed; update the GL drivers (Debian: libgl1-mesa-dri)");
+  maxTextureSize_ = maxTexture;
+  maxViewport_[0] = viewportDims[0] > 0 ? viewportDims[0] : maxTexture;
+  maxViewport_[1] = viewportDims[1] > 0 ? viewportDims[1] : maxTexture;
+
+  batch_ = std::make_unique<QuadBatch>();
+  if (!batch_->Init(&why))
+    return fail(why + " (GL " + std::string(reinterpret_cast<const char*>(version)) +
+                "; an OpenGL ES 2.0 context with GLSL ES 1.00 is needed)");
+  atlas_ = std::make_unique<TextureAtlas>(kPageSize);
+  sprites_ = std::make_unique<SpriteCache>(*atlas_);
+  glyphs_ = std::make_unique<GlyphCache>(*atlas_);
+  ready_ = true;
+  return true;
+}
+
+Camera* Renderer::MainCamera(Scene& scene) {
+  Camera* main = Camera::Main();
+  if (main && main->GetObject() && main->GetObject()->GetScene() == &scene) return main;
+  // Not the current scene: its first main camera in tree order.
+  Camera* found = nullptr;
+  scene.ForEachObject([&](Object* o) {
+    if (found) return;
+    for (const auto& c : o->Components())
+      if (auto* cam = dynamic_cast<Camera*>(c.get()))
+        if (cam->isMain && cam->IsActiveAndEnabled() && !cam->IsDestroying()) {
+          found = cam;
+          return;
+        }
+  });
+  return found;
+}
+
+bool Renderer::ToPaint(Color c, Paint& out) {
+  auto unit = [](float v) { return std::isfinite(v) ? Clamp01(v) : 0.0f; };
+  const float a = unit(c.a);
+  if (a * 255.0f < 0.5f) return false;  // invisible: nothing to draw
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255.0f)); };
+  out = {byte(unit(c.r) * a), byte(unit(c.g) * a), byte(unit(c.b) * a), byte(a)};
+  return true;
+}
+
+void Renderer::DrawRegion(const Affine& world, const Projection& projection, Vec2 min, Vec2 max,
+                          const AtlasRegion& region, float u0, float v0, float u1, float v1, Paint paint) {
+  const Vec2 tl = projection.ToClip(world.Apply({min.x, max.y, 0}));
+  const Vec2 tr = projection.ToClip(world.Apply({max.x, max.y, 0}));
+  const Vec2 br = projection.ToClip(world.Apply({max.x, min.y, 0}));
+  const Vec2 bl = projection.ToClip(world.Apply({min.x, min.y, 0}));
+  for (Vec2 p : {tl, tr, br, bl})
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate)
+      return;
+  const QuadVertex corners[4] = {
+      {tl.x, tl.y, u0, v0, paint.r, paint.g, paint.b, paint.a},
+      {tr.x, tr.y, u1, v0, paint.r, paint.g, paint.b, paint.a},
+      {br.x, br.y, u1, v1, paint.r, paint.g, paint.b, paint.a},
+      {bl.x, bl.y, u0, v1, paint.r, paint.g, paint.b, paint.a},
+  };
+  batch_->Add(region.texture, corners);
+}
+
+void Renderer::DrawSolid(const Affine& world, const Projection& projection, Vec2 min, Vec2 max, Paint paint) {
+  // From the white block of whichever page is bound, so a plain quad never breaks a batch.
+  const AtlasRegion white = batch_->CurrentTexture() ? atlas_->WhiteOf(batch_->CurrentTexture()) : atlas_->White(0);
+  if (!white.Valid()) return;
+  const float u = (white.u0 + white.u1) * 0.5f, v = (white.v0 + white.v1) * 0.5f;
+  DrawRegion(world, projection, min, max, white, u, v, u, v, paint);
+}
+
+void Renderer::DrawImage(const Image& image, const Object& object, const Affine& world, const Projection& projection) {
+  Paint paint{};
+  if (!ToPaint(image.color, paint)) return;
+  const Vec2 size = object.RectSize();
+  if (!(size.x != 0 && size.y != 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return;
+  const Vec2 min = object.RectMin();
+  const Vec2 max = min + size;
+  if (image.sprite.empty()) return DrawSolid(world, projection, min, max, paint);
+
+  const float widthPx = std::fabs(size.x) * ColumnLength(world.a, world.b) * projection.pixelsPerUnit;
+  const float heightPx = std::fabs(size.y) * ColumnLength(world.c, world.d) * projection.pixelsPerUnit;
+  const SpriteCache::Sprite* sprite = sprites_->Find(image.sprite, widthPx, heightPx);
+  if (!sprite) return DrawSolid(world, projection, min, max, paint);
+  const AtlasRegion& r = sprite->region;
+
+  if (sprite->sliceBorder <= 0 || size.x < 0 || size.y < 0) {
+    DrawRegion(world, projection, min, max, r, r.u0, r.v0, r.u1, r.v1, paint);
+    return;
+  }
+  // Nine slices: the corners keep their shape, the edges and the middle stretch.
+  const float border = std::min(sprite->sliceFraction * std::min(size.x, size.y), std::min(size.x, size.y) * 0.5f);
+  const float texel = static_cast<float>(sprite->sliceBorder) / static_cast<float>(atlas_->PageSize());
+  const float xs[4] = {min.x, min.x + border, max.x - border, max.x};
+  const float ys[4] = {min.y, min.y + border, max.y - border, max.y};  // bottom to top
+  const float us[4] = {r.u0, r.u0 + texel, r.u1 - texel, r.u1};
+  const float vs[4] = {r.v1, r.v1 - texel, r.v0 + texel, r.v0};  // the picture's rows run downward
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      DrawRegion(world, projection, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, r, us[i], vs[j + 1], us[i + 1], vs[j], paint);
+    }
+}
+
+void Renderer::DrawText(const Text& text, const Object& object, const Affine& world, const Projection& projection) {
+  if (text.text.empty()) return;
+  Paint paint{};
+  if (!ToPaint(text.color, paint)) return;
+  const float fontSize = static_cast<float>(text.fontSize);
+  if (!(fontSize > 0)) return;
+  const float pixelsPerLocal = ColumnLength(world.c, world.d) * projection.pixelsPerUnit;
+  const int rasterPixels = GlyphCache::PixelSize(fontSize * pixelsPerLocal);
+  if (rasterPixels <= 0) return;  // too small to see
+
+  const bool bold = WantsBold(text);
+  const FontFace& font = bold ? *bold_ : *regular_;
+  const int fontId = bold ? 1 : 0;
+  const Vec2 size = object.RectSize();
+  const Vec2 min = object.RectMin();
+  const std::vector<TextLine> lines = TextLayout::Lay(font, text.text, fontSize, size.x > 0 ? size.x : 0.0f);
+  if (lines.empty()) return;
+
+  // The block of lines is centred vertically in the rectangle.
+  const float lineHeight = TextLayout::LineHeight(font, fontSize);
+  const float ascent = TextLayout::Ascent(font, fontSize);
+  const float block = static_cast<float>(lines.size() - 1) * lineHeight + ascent + TextLayout::Descent(font, fontSize);
+  const float firstBaseline = min.y + size.y - (size.y - block) * 0.5f - ascent;
+  const float perPixel = fontSize / static_cast<float>(rasterPixels);  // local units per raster pixel
+
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextLine& line = lines[i];
+    const float baseline = firstBaseline - static_cast<float>(i) * lineHeight;
+    float x0 = min.x;
+    if (text.alignment == Text::Alignment::Center) x0 += (size.x - line.width) * 0.5f;
+    else if (text.alignment == Text::Alignment::Right) x0 += size.x - line.width;
+    for (const LaidGlyph& g : line.glyphs) {
+      const GlyphCache::Glyph* glyph = glyphs_->Find(font, fontId, g.glyph, rasterPixels);
+      if (!glyph || !glyph->region.Valid()) continue;
+      const AtlasRegion& r = glyph->region;
+      const float left = x0 + g.x + glyph->left * perPixel;
+      const float top = baseline - glyph->top * perPixel;
+      const Vec2 lo{left, top - static_cast<float>(r.height) * perPixel};
+      const Vec2 hi{left + static_cast<float>(r.width) * perPixel, top};
+      DrawRegion(world, projection, lo, hi, r, r.u0, r.v0, r.u1, r.v1, paint);
+    }
+  }
+}
+
+void Renderer::DrawParticles(const ParticleSystem& system, const Affine& world, const Projection& projection) {
+  const bool local = system.simulationSpace == ParticleSystem::SimulationSpace::Local;
+  const Affine identity;
+  const Affine& toWorld = local ? world : identity;
+  for (const ParticleSystem::Particle& p : system.Particles()) {
+    Paint paint{};
+    if (!(p.size > 0) || !ToPaint(p.color, paint)) continue;
+    const float half = p.size * 0.5f;
+    DrawSolid(toWorld, projection, {p.position.x - half, p.position.y - half}, {p.position.x + half, p.position.y + half},
+              paint);
+  }
+}
+
+void Renderer::DrawTree(Object* object, const Affine& parentWorld, const Projection& projection,
+                        std::vector<Camera*>* targetCameras) {
+  if (!object || !object->ActiveSelf() || object->IsDestroying()) return;
+  const Affine world = parentWorld * object->LocalMatrix();
+  for (const auto& component : object->Components()) {
+    Component* c = component.get();
+    if (!c || c->IsDestroying() || !c->Enabled()) continue;
+    if (auto* image = dynamic_cast<Image*>(c)) DrawImage(*image, *object, world, projection);
+    else if (auto* text = dynamic_cast<Text*>(c)) DrawText(*text, *object, world, projection);
+    else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) DrawParticles(*particles, world, projection);
+    else if (auto* camera = dynamic_cast<Camera*>(c))
+      if (targetCameras && camera->TargetTexture() && camera->RenderRequested()) targetCameras->push_back(camera);
+  }
+  for (std::size_t i = 0; i < object->ChildCount(); ++i) DrawTree(object->Child(i), world, projection, targetCameras);
+}
+
+void Renderer::DrawPass(Scene& scene, const Projection& projection, std::vector<Camera*>* targetCameras) {
+  batch_->Begin();
+  const Affine identity;
+  for (const auto& root : scene.Roots()) DrawTree(root.get(), identity, projection, targetCameras);
+  batch_->Flush();
+}
+
+void Renderer::RenderIntoTarget(Scene& scene, Camera& camera, RenderTarget& target, std::uint32_t screenFramebuffer) {
+  const int w = target.width, h = target.height;
+  if (w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_ || w > maxViewport_[0] || h > maxViewport_[1]) {
+    Log::Error("Renderer: render target \"" + target.name + "\" of " + std::to_string(w) + " x " + std::to_string(h) +
+               " px cannot be drawn (the GL limit is " + std::to_string(maxTextureSize_) + " px)");
+    target.pixels.clear();
+    return;
+  }
+  ClearErrors();
+  GLuint texture = 0, framebuffer = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status == GL_FRAMEBUFFER_COMPLETE) {
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    const Color bg = camera.backgroundColor;
+    glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawPass(scene, Projection::For(&camera, w, h), nullptr);
+    // GL reads rows bottom first, which is how a render target keeps them.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    target.pixels.resize(target.ByteSize());
+    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h); i < n; ++i) {
+      target.pixels[i * 3 + 0] = rgba[i * 4 + 0];
+      target.pixels[i * 3 + 1] = rgba[i * 4 + 1];
+      target.pixels[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+  } else {
+    Log::Error("Renderer: the framebuffer for render target \"" + target.name + "\" is incomplete (status " +
+               std::to_string(status) + ")");
+    target.pixels.clear();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteTextures(1, &texture);
+}
+
+void Renderer::Render(Scene& scene, Viewport viewport, int drawableWidth, int drawableHeight) {
+  stats_ = RendererStats{};
+  if (!ready_) return;
+  try {
+    batch_->ResetStats();
+    // An atlas grown past its budget (many sizes of many texts) starts afresh between frames.
+    if (atlas_->WantsReset()) atlas_->Clear();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const auto screenFramebuffer = static_cast<std::uint32_t>(bound);
+    Camera* camera = MainCamera(scene);
+
+    std::vector<Camera*> targetCameras;
+    const bool drawable = drawableWidth > 0 && drawableHeight > 0;
+    const int x0 = std::max(viewport.x, 0), y0 = std::max(viewport.y, 0);
+    const int x1 = drawable ? std::min(viewport.x + viewport.width, drawableWidth) : 0;
+    const int y1 = drawable ? std::min(viewport.y + viewport.height, drawableHeight) : 0;
+    const bool visible = drawable && viewport.width > 0 && viewport.height > 0 && x1 > x0 && y1 > y0;
+    if (drawable) {
+      glViewport(0, 0, drawableWidth, drawableHeight);
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (visible) {
+      // The whole viewport maps the camera's view, even where it hangs over the drawable's edge;
+      // the scissor keeps the bars black.
+      glViewport(viewport.x, viewport.y, std::min(viewport.width, maxViewport_[0]), std::min(viewport.height, maxViewport_[1]));
+      glScissor(x0, y0, x1 - x0, y1 - y0);
+      glEnable(GL_SCISSOR_TEST);
+      const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+      glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      DrawPass(scene, Projection::For(camera, viewport.width, viewport.height), &targetCameras);
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      // Nothing on screen (minimised): render requests are still served.
+      scene.ForEachObject([&](Object* o) {
+        if (!o->ActiveInHierarchy()) return;
+        for (const auto& c : o->Components())
+          if (auto* cam = dynamic_cast<Camera*>(c.get()))
+            if (cam->Enabled() && cam->TargetTexture() && cam->RenderRequested()) targetCameras.push_back(cam);
+      });
+    }
+    for (Camera* cam : targetCameras) {
+      const std::shared_ptr<RenderTarget> target = cam->TargetTexture();
+      if (target && cam->ConsumeRenderRequest()) RenderIntoTarget(scene, *cam, *target, screenFramebuffer);
+    }
+    if (!targetCameras.empty() && visible) glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    stats_.drawCalls = batch_->DrawCalls();
+    stats_.quads = batch_->Quads();
+    stats_.atlasPages = atlas_->PageCount();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Renderer: frame failed: ") + e.what());
+  } catch (...) {
+    Log::Error("Renderer: frame failed");
+  }
+}
+
+bool Renderer::ReadPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgb) const {
+  if (!ready_ || x < 0 || y < 0 || width <= 0 || height <= 0) return false;
+  const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+  if (w * h > (std::size_t{1} << 28)) return false;
+  std::vector<std::uint8_t> rgba(w * h * 4u);
+  ClearErrors();
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgb.resize(w * h * 3u);
+  for (std::size_t row = 0; row < h; ++row) {
+    const std::uint8_t* src = &rgba[(h - 1 - row) * w * 4u];
+    std::uint8_t* dst = &rgb[row * w * 3u];
+    for (std::size_t i = 0; i < w; ++i) {
+      dst[i * 3 + 0] = src[i * 4 + 0];
+      dst[i * 3 + 1] = src[i * 4 + 1];
+      dst[i * 3 + 2] = src[i * 4 + 2];
+    }
+  }
+  return true;
+}
+
+}  // namespace Engine::Gles

@@ -1,0 +1,97 @@
+#pragma once
+// The OpenGL ES 2.0 renderer, shared by the desktop and the browser builds (no window system in
+// here: the platform makes the context current and says where to draw). Each frame it walks the
+// scene tree depth-first, in child order, and draws images, texts and particles as batched
+// textured quads from one atlas, projected through the main camera; later draws land on top.
+// Cameras with an off-screen target and a pending render request are drawn into their target and
+// read back first.
+//
+// Every GL call needs the context Init ran with to be current, the destructor's included: destroy
+// the renderer (or call Release) before the context.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "platform/gles/Projection.h"
+#include "platform/gles/RendererStats.h"
+#include "platform/gles/Viewport.h"
+
+namespace Engine {
+class Camera;
+class Image;
+class Object;
+class ParticleSystem;
+class Scene;
+class Text;
+struct RenderTarget;
+}  // namespace Engine
+
+namespace Engine::Gles {
+
+class FontFace;
+class GlyphCache;
+class QuadBatch;
+class SpriteCache;
+class TextureAtlas;
+struct AtlasRegion;
+
+class Renderer {
+public:
+  static constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `fontDir` (empty: kDefaultFontDir), checks
+  // the current context and builds the shader. False, with what to install in `error`, when a font
+  // or a GL feature is missing; the renderer then draws nothing.
+  bool Init(const std::string& fontDir, std::string* error);
+  bool Ready() const { return ready_; }
+  // Frees every GL object. The context must still be current.
+  void Release();
+
+  // Draws one frame into the currently bound framebuffer of drawableWidth × drawableHeight pixels:
+  // black outside `viewport`, the main camera's background inside it, then the scene. Never throws;
+  // a failure is logged.
+  void Render(Scene& scene, Viewport viewport, int drawableWidth, int drawableHeight);
+
+  // Pixels of the current framebuffer, (x, y) the lower-left corner, as RGB rows from top to bottom.
+  bool ReadPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgb) const;
+
+  const RendererStats& Stats() const { return stats_; }
+
+private:
+  // Colour and texture of what one component draws, premultiplied.
+  struct Paint {
+    std::uint8_t r, g, b, a;
+  };
+
+  void DrawPass(Scene& scene, const Projection& projection, std::vector<Camera*>* targetCameras);
+  void DrawTree(Object* object, const Affine& parentWorld, const Projection& projection,
+                std::vector<Camera*>* targetCameras);
+  void DrawImage(const Image& image, const Object& object, const Affine& world, const Projection& projection);
+  void DrawText(const Text& text, const Object& object, const Affine& world, const Projection& projection);
+  void DrawParticles(const ParticleSystem& system, const Affine& world, const Projection& projection);
+  void DrawSolid(const Affine& world, const Projection& projection, Vec2 min, Vec2 max, Paint paint);
+  void DrawRegion(const Affine& world, const Projection& projection, Vec2 min, Vec2 max, const AtlasRegion& region,
+                  float u0, float v0, float u1, float v1, Paint paint);
+  void RenderIntoTarget(Scene& scene, Camera& camera, RenderTarget& target, std::uint32_t screenFramebuffer);
+  static bool ToPaint(Color color, Paint& out);
+  static Camera* MainCamera(Scene& scene);
+
+  std::unique_ptr<FontFace> regular_, bold_;
+  std::unique_ptr<TextureAtlas> atlas_;
+  std::unique_ptr<SpriteCache> sprites_;
+  std::unique_ptr<GlyphCache> glyphs_;
+  std::unique_ptr<QuadBatch> batch_;
+  RendererStats stats_;
+  int maxTextureSize_ = 0;
+  int maxViewport_[2] = {0, 0};
+  bool ready_ = false;
+};
+
+}  // namespace Engine::Gles

@@ -1,0 +1,84 @@
+#pragma once
+// The desktop's device services: sound through the engine's mixer on an SDL audio device,
+// addresses opened in the system's browser, an id of this installation kept in the store, the
+// system language from the user's preferred locales.
+// Without a sound device the game runs silent (one line in the log); nothing here ever fails.
+#include <SDL.h>
+
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/services/DeviceServices.h"
+#include "platform/audio/Mixer.h"
+
+namespace Engine::Sdl {
+
+class SdlDevice final : public DeviceServices {
+public:
+  // The store key of the installation's id.
+  static constexpr const char* kDeviceIdKey = "deviceId";
+
+  SdlDevice();
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  // Synthesises the clips (registering their lengths) and opens the sound device. True when
+  // there is sound; false when the game runs silent. The music is made on a worker thread so the
+  // first frame does not wait for it; music asked for before it is ready starts when it is.
+  bool OpenAudio();
+  // Once a frame, on the game thread: takes in the clips the worker has finished.
+  void Update();
+  // Waits for the clips still being made (tests, and the end of a run).
+  void FinishClips();
+  void CloseAudio();
+  bool HasSound() const { return audioDevice_ != 0; }
+  Audio::Mixer& GetMixer() { return mixer_; }
+
+  void PlayClip(const std::string& clip, float volume) override;
+  void StartMusic(const std::string& clip, float volume, bool loop) override;
+  void StopMusic() override;
+  void OpenURL(const std::string& url) override;
+  std::string DeviceId() const override;
+  std::string SystemLanguage() const override;
+  Vec2 ScreenSize() const override { return screenSize_; }
+  NetworkReachability Reachability() const override { return reachability_; }
+  void Quit() override { quitRequested_ = true; }
+
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
+  void SetReachability(NetworkReachability r) { reachability_ = r; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // "fr" → "French", "zh" with "TW" or "HK" → "ChineseTW"; the game's names, "English" if unknown.
+  static std::string LanguageName(const char* language, const char* country);
+  // An id as the store keeps it: 32 lower-case hex digits.
+  static bool IsValidDeviceId(const std::string& id);
+
+private:
+  static void SDLCALL AudioCallback(void* user, Uint8* stream, int len);
+  void ReportMissing(const std::string& clip);
+  void TakeClip(const std::string& name, std::shared_ptr<const Audio::SoundClip> clip);
+  struct MusicRequest {
+    std::string clip;
+    float volume;
+    bool loop;
+  };
+
+  Audio::Mixer mixer_;
+  SDL_AudioDeviceID audioDevice_ = 0;
+  bool audioInitialised_ = false;
+  bool clipsMade_ = false;
+  mutable std::string deviceId_;
+  Vec2 screenSize_{540, 960};
+  NetworkReachability reachability_ = NetworkReachability::ViaLocalAreaNetwork;
+  bool quitRequested_ = false;
+  std::set<std::string> reportedMissing_;
+  std::map<std::string, std::future<std::shared_ptr<const Audio::SoundClip>>> making_;
+  std::optional<MusicRequest> pendingMusic_;  // asked for while its clip was still being made
+};
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,217 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <vector>
+
+#include "app/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "platform/gles/Renderer.h"
+#include "platform/gles/Viewport.h"
+#include "platform/sdl/FrameSignature.h"
+#include "platform/sdl/PngFile.h"
+
+namespace Engine::Sdl {
+namespace {
+constexpr double kFixedFrame = 1.0 / 60.0;
+// While minimised nothing is drawn; the game still steps, ten times a second.
+constexpr Uint32 kMinimisedWaitMs = 100;
+// However still the scene, a new picture at least this often.
+constexpr double kRefreshSeconds = 1.0;
+
+const char* kInstallGl =
+    "Tessera needs OpenGL ES 2.0 through EGL (Mesa). On Debian: sudo apt-get install libegl1 libgles2 "
+    "libegl-mesa0 libgl1-mesa-dri";
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(options)) {
+  if (options_.windowWidth < 1) options_.windowWidth = 540;
+  if (options_.windowHeight < 1) options_.windowHeight = 960;
+}
+
+SdlPlatform::~SdlPlatform() { Shutdown(); }
+
+double SdlPlatform::Now() {
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+bool SdlPlatform::Init(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Shutdown();
+    return false;
+  };
+  // Under Xvfb and on some X servers GLX has no ES context; EGL always does.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // A touch arrives once, as a finger; a mouse click never comes back as a finger.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("no display could be opened (") + SDL_GetError() +
+                "). Start Tessera inside a desktop session, or with SDL_VIDEODRIVER=offscreen to take pictures only.");
+  videoInitialised_ = true;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // a 2D painter: the tree's order is the depth
+
+  window_ = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                             options_.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return fail(std::string("the window could not be opened (") + SDL_GetError() + "). " + kInstallGl);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_)
+    return fail(std::string("no OpenGL ES 2.0 context could be made (") + SDL_GetError() + "). " + kInstallGl);
+  if (SDL_GL_MakeCurrent(window_, context_) != 0)
+    return fail(std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl);
+
+  vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  int refresh = 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
+  pacer_.SetVsync(vsync_, refresh);
+
+  renderer_ = std::make_unique<Gles::Renderer>();
+  std::string why;
+  if (!renderer_->Init(options_.fontDir, &why)) return fail(why.empty() ? std::string("the renderer could not start") : why);
+
+  device_.OpenAudio();
+  UpdateGeometry(nullptr);
+  return true;
+}
+
+void SdlPlatform::Shutdown() {
+  device_.CloseAudio();
+  if (renderer_) {
+    if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();  // its GL objects go while the context is still there
+  }
+  if (context_) {
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (videoInitialised_) {
+    SDL_Quit();
+    videoInitialised_ = false;
+  }
+}
+
+const Letterbox& SdlPlatform::UpdateGeometry(const Scene* scene) {
+  int ww = options_.windowWidth, wh = options_.windowHeight, dw = ww, dh = wh;
+  if (window_) {
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  }
+  const Letterbox g = Letterbox::Fit(ww, wh, dw, dh, Letterbox::ReferenceOf(scene));
+  if (!haveGeometry_ || g.width != geometry_.width || g.height != geometry_.height) {
+    Screen::SetSize(static_cast<float>(g.width), static_cast<float>(g.height));
+    device_.SetScreenSize({static_cast<float>(g.width), static_cast<float>(g.height)});
+  }
+  geometry_ = g;
+  haveGeometry_ = true;
+  return geometry_;
+}
+
+bool SdlPlatform::Capture(std::string* error) {
+  std::vector<std::uint8_t> rgb;
+  if (!renderer_ || !renderer_->ReadPixels(geometry_.x, geometry_.y, geometry_.width, geometry_.height, rgb)) {
+    if (error) *error = "the picture could not be read back from the GL context";
+    return false;
+  }
+  return PngFile::Write(options_.screenshotPath, geometry_.width, geometry_.height, rgb, error);
+}
+
+bool SdlPlatform::Run(Tessera::App& app, std::string* error) {
+  const bool fixedClock = options_.frames >= 0;
+  const bool capture = fixedClock && !options_.screenshotPath.empty();
+  const double started = Now();
+  bool ok = true;
+  bool redraw = true;
+  std::uint64_t drawnSignature = 0;
+  Letterbox drawnGeometry;
+  double lastDrawn = started;
+  stats_ = {};
+  while (app.Running()) {
+    if (fixedClock && stats_.frames >= options_.frames) break;
+    pacer_.SetTargetFrameRate(Time::targetFrameRate());
+    const double realDelta = pacer_.BeginFrame(Now());
+
+    UpdateGeometry(app.GetScene());
+    SDL_Event e;
+    bool quit = false;
+    while (!quit && SDL_PollEvent(&e)) {
+      const auto outcome = translator_.Translate(e, geometry_, &app);
+      quit = outcome == EventTranslator::Outcome::Quit;
+      redraw = redraw || outcome == EventTranslator::Outcome::Redraw;
+    }
+    if (quit || !app.Running()) break;
+    UpdateGeometry(app.GetScene());
+
+    device_.Update();
+    app.Step(fixedClock ? kFixedFrame : realDelta);
+    ++stats_.frames;
+    if (device_.QuitRequested()) {
+      // The game ended itself: an orderly end, focus notice first, then the store is flushed.
+      app.Quit();
+      break;
+    }
+    Scene* scene = app.GetScene();
+    if (!scene) break;
+
+    const bool minimised = translator_.Minimised() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED);
+    bool presented = false;
+    if (minimised) {
+      // Nothing to show, but off-screen render requests (a share picture) are still served.
+      renderer_->Render(*scene, Gles::Viewport{0, 0, 0, 0}, 0, 0);
+      redraw = true;
+    } else {
+      // The same picture as the last one drawn is not drawn again; a refresh now and then covers
+      // anything drawn that the signature does not see.
+      const std::uint64_t signature = FrameSignature::Of(*scene);
+      const double now = Now();
+      if (capture || redraw || signature != drawnSignature || geometry_ != drawnGeometry ||
+          now - lastDrawn >= kRefreshSeconds) {
+        const Gles::Viewport viewport{geometry_.x, geometry_.y, geometry_.width, geometry_.height};
+        renderer_->Render(*scene, viewport, geometry_.drawableWidth, geometry_.drawableHeight);
+        if (capture && stats_.frames == options_.frames) ok = Capture(error);
+        SDL_GL_SwapWindow(window_);
+        presented = true;
+        ++stats_.framesDrawn;
+        // Serving a render request changes the scene's signature: taken after the render.
+        drawnSignature = FrameSignature::Of(*scene);
+        drawnGeometry = geometry_;
+        lastDrawn = now;
+        redraw = false;
+        if (stats_.firstFrameShown == std::chrono::steady_clock::time_point{})
+          stats_.firstFrameShown = std::chrono::steady_clock::now();
+      }
+    }
+    if (capture && stats_.frames == options_.frames && !presented) {
+      if (error) *error = "the window is minimised: there is no picture to take";
+      ok = false;
+    }
+
+    pacer_.FramePresented(presented);
+    if (minimised) {
+      SDL_Delay(kMinimisedWaitMs);
+    } else if (!capture) {
+      const double wait = pacer_.SleepFor(Now());
+      if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+  }
+  stats_.wallSeconds = Now() - started;
+  return ok;
+}
+
+}  // namespace Engine::Sdl

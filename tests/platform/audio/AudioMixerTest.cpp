@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+
+namespace Engine::Audio {
+namespace {
+
+std::shared_ptr<const SoundClip> MakeClip(const std::string& name, std::vector<float> samples, float jitter = 0) {
+  auto c = std::make_shared<SoundClip>();
+  c->name = name;
+  c->samples = std::move(samples);
+  c->pitchJitter = jitter;
+  return c;
+}
+
+std::vector<float> Ramp(int n, float step) {
+  std::vector<float> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = step * static_cast<float>(i + 1);
+  return v;
+}
+
+std::vector<float> MixFrames(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<std::size_t>(frames * m.Channels()), 7.0f);  // garbage to overwrite
+  m.Mix(out.data(), frames);
+  return out;
+}
+
+TEST(AudioMixer, NoVoicesGiveSilence) {
+  for (int channels : {1, 2}) {
+    Mixer m(channels);
+    m.AddClip(MakeClip("a", Ramp(10, 0.01f)));
+    for (float v : MixFrames(m, 256)) ASSERT_EQ(v, 0.0f);
+    EXPECT_EQ(m.ActiveVoices(), 0);
+  }
+}
+
+TEST(AudioMixer, OverlappingOneShotsSumOnEveryChannel) {
+  Mixer m(2);
+  const std::vector<float> a = Ramp(40, 0.01f), b = Ramp(25, -0.004f);
+  m.AddClip(MakeClip("a", a));
+  m.AddClip(MakeClip("b", b));
+  ASSERT_TRUE(m.Play("a", 1));
+  ASSERT_TRUE(m.Play("b", 1));
+  const std::vector<float> out = MixFrames(m, 64);
+  for (std::size_t i = 0; i < 64; ++i) {
+    const float want = (i < a.size() ? a[i] : 0.0f) + (i < b.size() ? b[i] : 0.0f);
+    ASSERT_FLOAT_EQ(out[2 * i], want) << "frame " << i;
+    ASSERT_FLOAT_EQ(out[2 * i + 1], want) << "frame " << i;
+  }
+  EXPECT_EQ(m.ActiveVoices(), 0);  // both finished within the block
+}
+
+TEST(AudioMixer, VolumesScaleAndAreClampedToTheUnitRange) {
+  struct Case {
+    float volume, master, scale;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{1, 1, 1}, {0.5f, 1, 0.5f}, {1, 0.25f, 0.25f}, {0.5f, 0.5f, 0.25f},
+                        {3, 1, 1},  {-1, 1, 0},      {nan, 1, 0},       {1, nan, 0}};
+  const std::vector<float> clip = Ramp(20, 0.02f);
+  for (const Case& c : cases) {
+    Mixer m(1);
+    m.AddClip(MakeClip("a", clip));
+    m.SetMasterVolume(c.master);
+    m.Play("a", c.volume);
+    const std::vector<float> out = MixFrames(m, 20);
+    for (std::size_t i = 0; i < clip.size(); ++i)
+      ASSERT_FLOAT_EQ(out[i], clip[i] * c.scale) << "volume " << c.volume << " master " << c.master << " frame " << i;
+  }
+}
+
+TEST(AudioMixer, ALoudSumIsClampedRatherThanWrapped) {
+  Mixer m(1);
+  m.AddClip(MakeClip("loud", std::vector<float>(8, 0.7f)));
+  m.Play("loud", 1);
+  m.Play("loud", 1);
+  for (float v : MixFrames(m, 8)) EXPECT_FLOAT_EQ(v, 1.0f);
+}
+
+TEST(AudioMixer, LoopingMusicWrapsWithoutASeamAndStopFadesOut) {
+  Mixer m(1);
+  const std::vector<float> clip = Ramp(300, 0.001f);
+  m.AddClip(MakeClip("loop", clip));
+  ASSERT_TRUE(m.StartMusic("loop", 1, true));
+  const int frames = 2000;
+  const std::vector<float> out = MixFrames(m, frames);
+  // After the 10 ms fade-in (480 frames) the output is the clip repeated, sample for sample.
+  for (int i = 480; i < frames; ++i) ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(i)], clip[static_cast<std::size_t>(i % 300)]) << i;
+  for (int i = 1; i < 480; ++i) ASSERT_LE(std::fabs(out[static_cast<std::size_t>(i)]), clip[static_cast<std::size_t>(i % 300)] + 1e-6f);
+  EXPECT_EQ(m.ActiveVoices(), 1);
+
+  m.StopMusic();
+  const std::vector<float> fading = MixFrames(m, 2000);
+  EXPECT_LT(std::fabs(fading[0]), 0.3f + 1e-6f);
+  for (std::size_t i = 1500; i < fading.size(); ++i) ASSERT_EQ(fading[i], 0.0f);  // gone within about 30 ms
+  EXPECT_EQ(m.ActiveVoices(), 0);
+}
+
+TEST(AudioMixer, MusicThatDoesNotLoopEndsAndNewMusicReplacesTheOld) {
+  Mixer m(1);
+  m.AddClip(MakeClip("once", std::vector<float>(600, 0.1f)));
+  m.AddClip(MakeClip("other", std::vector<float>(5000, 0.2f)));
+  m.StartMusic("once", 1, false);
+  MixFrames(m, 1000);
+  EXPECT_EQ(m.ActiveVoices(), 0);
+
+  m.StartMusic("once", 1, true);
+  MixFrames(m, 1000);
+  m.StartMusic("other", 0.5f, true);
+  const std::vector<float> out = MixFrames(m, 3000);
+  // The old music has faded out and the new one has faded in: only "other" at half volume is left.
+  EXPECT_FLOAT_EQ(out[2999], 0.1f);
+  EXPECT_EQ(m.ActiveVoices(), 1);
+}
+
+TEST(AudioMixer, UnknownOrEmptyClipsPlayNothing) {
+  Mixer m(2);
+  m.AddClip(MakeClip("empty", {}));
+  EXPECT_FALSE(m.Play("nothing", 1));
+  EXPECT_FALSE(m.Play("empty", 1));
+  EXPECT_FALSE(m.StartMusic("nothing", 1, true));
+  for (float v : MixFrames(m, 64)) ASSERT_EQ(v, 0.0f);
+}
+
+TEST(AudioMixer, TooManyOneShotsReplaceTheOldest) {
+  Mixer m(1);
+  m.AddClip(MakeClip("long", std::vector<float>(48000, 0.001f)));
+  for (std::size_t i = 0; i < Mixer::kMaxVoices + 8; ++i) m.Play("long", 1);
+  const std::vector<float> out = MixFrames(m, 16);
+  EXPECT_EQ(m.ActiveVoices(), static_cast<int>(Mixer::kMaxVoices));
+  EXPECT_FLOAT_EQ(out[0], 0.001f * static_cast<float>(Mixer::kMaxVoices));
+}
+
+TEST(AudioMixer, PitchJitterVariesTheRateWithinItsRangeAndRepeatsWithTheSeed) {
+  auto lengths = [](std::uint32_t seed) {
+    Mixer m(1, seed);
+    m.AddClip(MakeClip("puff", std::vector<float>(1000, 0.01f), 0.1f));
+    std::vector<int> out;
+    for (int k = 0; k < 6; ++k) {
+      m.Play("puff", 1);
+      int frames = 0;
+      float one = 0;
+      do {
+        m.Mix(&one, 1);
+        ++frames;
+      } while (m.ActiveVoices() > 0 && frames < 2000);
+      out.push_back(frames);
+    }
+    return out;
+  };
+  const std::vector<int> a = lengths(5);
+  EXPECT_EQ(a, lengths(5));
+  bool varied = false;
+  for (int n : a) {
+    EXPECT_GE(n, 1000 / 1.1 - 1);
+    EXPECT_LE(n, 1000 / 0.9 + 1);
+    varied = varied || n != a[0];
+  }
+  EXPECT_TRUE(varied);
+}
+
+}  // namespace
+}  // namespace Engine::Audio
