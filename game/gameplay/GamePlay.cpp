@@ -314,12 +314,13 @@ Engine::Routine GamePlay::PlaceObject(Engine::Handle<Engine::Object> cell) {
 
   co_await StartRoutine(CheckForRowColumn(), kClearRoutine);
 
-  // Saved once the lines are cleared: the undo snapshot never holds a half-cleared board.
-  if (hadCell) SaveBoardData();
-
   // While the classic tutorial runs, the tutorial refills instead; it is not on any screen yet.
   if (GameDataManager::isHelpRunning == 0)
     if (BlockTrayManager* tray = BlockTrayManager::instance.Get()) tray->OnPlacingBlock();
+
+  // Saved once the lines are cleared and the tray refilled: the undo snapshot never holds a
+  // half-cleared board, and it names the hand the player then had.
+  if (hadCell) SaveBoardData();
   ++TotalMoves;
 }
 

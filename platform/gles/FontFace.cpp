@@ -16,11 +16,8 @@
 #pragma GCC diagnostic pop
 #endif
 
-
-#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 namespace Engine::Gles {
 namespace {

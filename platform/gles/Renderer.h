@@ -59,7 +59,9 @@ public:
   // a failure is logged.
   void Render(Scene& scene, Viewport viewport, int drawableWidth, int drawableHeight);
 
-  // Pixels of the current framebuffer, (x, y) the lower-left corner, as RGB rows from top to bottom.
+  // Pixels of the currently bound framebuffer (after Render: the screen's, before the swap), (x, y)
+  // the lower-left corner of a rectangle inside it, as RGB rows from top to bottom, as picture files
+  // keep them. False for an empty or negative rectangle or a GL error.
   bool ReadPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgb) const;
 
   const RendererStats& Stats() const { return stats_; }

@@ -118,7 +118,7 @@ void SDLCALL SdlDevice::AudioCallback(void* user, Uint8* stream, int len) {
   self->mixer_.Mix(reinterpret_cast<float*>(stream), len / frameBytes);
 }
 
-bool SdlDevice::OpenAudio() {
+void SdlDevice::MakeClips() {
   if (!clipsMade_) {
     // Made even without a sound device: sources need the clips' lengths to know when they end.
     const Audio::Synth synth;
@@ -130,6 +130,10 @@ bool SdlDevice::OpenAudio() {
     }
     clipsMade_ = true;
   }
+}
+
+bool SdlDevice::OpenAudio() {
+  MakeClips();
   if (audioDevice_) return true;
   if (!audioInitialised_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

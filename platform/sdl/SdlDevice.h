@@ -27,9 +27,11 @@ public:
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  // Synthesises the clips (registering their lengths) and opens the sound device. True when
-  // there is sound; false when the game runs silent. The music is made on a worker thread so the
-  // first frame does not wait for it; music asked for before it is ready starts when it is.
+  // Synthesises the clips and registers their lengths. The music is made on a worker thread so
+  // the first frame does not wait for it; music asked for before it is ready starts when it is.
+  void MakeClips();
+  // MakeClips, then opens the sound device. True when there is sound; false when the game runs
+  // silent.
   bool OpenAudio();
   // Once a frame, on the game thread: takes in the clips the worker has finished.
   void Update();

@@ -53,9 +53,9 @@ TEST_F(GameplayEffects, ClearingBlocksShrinkForHalfASecondAndBurstsParkWhenSpent
   PrepareRow();
   Drop(1, 4, 6);
   // The first cell's block, at the cell, in its image and colour; its burst in the play zone.
-  std::set<const Engine::Object*> shown = Children(layer, red);
-  ASSERT_EQ(shown.size(), 1u);
-  Engine::Object* first = const_cast<Engine::Object*>(*shown.begin());
+  ASSERT_EQ(Children(layer, red).size(), 1u);
+  Engine::Object* first = layer->FindChild(red);
+  ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->ActiveSelf());
   EXPECT_EQ(first->GetComponent<Engine::Image>()->color, Look(0).SpriteColor);
   EXPECT_NEAR(first->WorldPosition().x, Cell(4, 0)->GetObject()->WorldPosition().x, 1e-4f);

@@ -49,6 +49,10 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     RegisterTestSprites();
   }
+  void TearDown() override {
+    for (const char* name : {"gles_test_empty", "gles_test_red", "gles_test_hex", "gles_test_pill"}) SpriteLibrary::Remove(name);
+    GlesTestContext::TearDown();
+  }
   int CountLogLines(const std::string& fragment) {
     int n = 0;
     for (const LogLine& line : Log::Lines()) n += line.text.find(fragment) != std::string::npos;
