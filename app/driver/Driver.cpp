@@ -1,5 +1,6 @@
 #include "app/driver/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -20,7 +21,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/board/Block.h"
+#include "game/board/BlockManager.h"
+#include "game/board/BlockTrayManager.h"
 #include "game/gameplay/GameMode.h"
+#include "game/gameplay/GamePlay.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/screens/ScreenLoader.h"
 #include "platform/headless/HeadlessClock.h"
@@ -76,7 +81,7 @@ const char* PrefType(const Engine::PrefValue& v) {
 const char* kHelp =
     "seed N | start | quit | kill | exit | frames N | wait SECONDS | press X Y | move X Y | release X Y | "
     "click HANDLER [N] | key back|c | key-down back|c | key-up back|c | focus 0|1 | pause 0|1 | "
-    "pref-set KEY int|float|string VALUE | pref-get KEY | pref-clear | play MODE | theme dark|light | dump | help";
+    "pref-set KEY int|float|string VALUE | pref-get KEY | pref-clear | play MODE | place SLOT ROW COL | discard SLOT | theme dark|light | dump | help";
 }  // namespace
 
 Driver::Driver(Options options) : options_(std::move(options)) {
@@ -152,6 +157,7 @@ json Driver::Dispatch(const std::string& cmd, const Args& args) {
   }
   if (cmd == "press" || cmd == "move" || cmd == "release") return Pointer(cmd, args);
   if (cmd == "click") return Click(args);
+  if (cmd == "place" || cmd == "discard") return PlacePiece(cmd, args);
   if (cmd == "key" || cmd == "key-down" || cmd == "key-up") {
     NeedArgs(args, 1, "key back|c");
     RequireApp();
@@ -334,6 +340,74 @@ json Driver::Click(const Args& args) {
           {"x", pos.x},
           {"y", options_.screen.y - pos.y},
           {"hit", hitName}};
+}
+
+void Driver::DragTo(Engine::Vec2 from, Engine::Vec2 to) {
+  // Small steps, as a finger moves: the drag starts, the hint follows, the probes run on the way.
+  constexpr float kStepPixels = 40;
+  const Engine::Vec2 d = to - from;
+  const int steps = std::max(4, static_cast<int>(std::ceil(d.Length() / kStepPixels)));
+  for (int i = 1; i <= steps; ++i) {
+    QueuePointer(static_cast<int>(Engine::PointerAction::Move), from + d * (static_cast<float>(i) / static_cast<float>(steps)));
+    StepFrames(1);
+  }
+}
+
+json Driver::PlacePiece(const std::string& cmd, const Args& args) {
+  using namespace Zorvik::Plenthor;
+  const bool discard = cmd == "discard";
+  NeedArgs(args, discard ? 1 : 3, discard ? "discard SLOT" : "place SLOT ROW COL");
+  RequireApp();
+  const std::int64_t slotNumber = ParseCount(args[0], "SLOT");
+  if (slotNumber < 1 || slotNumber > 3) throw CommandError("SLOT is 1, 2 or 3");
+  const int s = static_cast<int>(slotNumber);
+  BlockTrayManager* tray = BlockTrayManager::instance.Get();
+  GamePlay* play = GamePlay::instance.Get();
+  const Engine::Camera* cam = Engine::Camera::Main();
+  if (!tray || !play || !cam) throw CommandError("no play screen is open");
+  Engine::Object* slot = tray->Slot(s);
+  Engine::Object* piece = tray->PieceIn(s);
+  if (!slot || !piece) throw CommandError("slot " + std::to_string(s) + " holds no piece");
+
+  // Where the piece's probe point has to end: a board cell's centre, or the trash's.
+  Engine::Vec3 target;
+  if (discard) {
+    Engine::Object* trash = play->GetObject()->FindDeep("TrashBtn");
+    if (!trash) throw CommandError("this play screen has no TrashBtn");
+    Engine::Vec3 corners[4];
+    trash->WorldCorners(corners);
+    target = (corners[0] + corners[2]) * 0.5f;
+  } else {
+    const std::int64_t row = ParseCount(args[1], "ROW"), col = ParseCount(args[2], "COL");
+    BlockManager* board = BlockManager::instance.Get();
+    const BlockData* cell = board ? board->FindBlock(static_cast<int>(row), static_cast<int>(col)) : nullptr;
+    if (!cell || !cell->block) throw CommandError("the board has no cell at " + args[1] + " " + args[2]);
+    target = cell->block->GetObject()->WorldPosition();
+  }
+  const std::string pieceName = piece->Name();
+
+  const Engine::Vec2 pressAt = cam->WorldToScreenPoint(slot->WorldPosition()).XY();
+  QueuePointer(static_cast<int>(Engine::PointerAction::Down), pressAt);
+  StepFrames(1);
+  Engine::Object* selected = play->SelectedObject();
+  const bool picked = selected == piece;
+  Engine::Vec2 releaseAt = pressAt;
+  if (picked) {
+    // The pick-up put the piece under the finger; its probe point sits at a fixed offset from it.
+    const Block* block = piece->GetComponent<Block>();
+    const Engine::Object* probe = block ? block->ObjectDetails.ColliderObject.Get() : nullptr;
+    const Engine::Vec3 offset = probe ? probe->WorldPosition() - piece->WorldPosition() : Engine::Vec3{};
+    releaseAt = cam->WorldToScreenPoint({target.x - offset.x, target.y - offset.y, target.z}).XY();
+    DragTo(pressAt, releaseAt);
+  }
+  QueuePointer(static_cast<int>(Engine::PointerAction::Up), releaseAt);
+  StepFrames(1);
+  const bool left = tray->PieceIn(s) != piece || !piece->ActiveInHierarchy();
+  return {{"time", Engine::Time::time()},
+          {"piece", pieceName},
+          {"picked", picked},
+          {"accepted", picked && left},
+          {"placing", play->IsPlacementRunning()}};
 }
 
 json Driver::PrefSet(const Args& args) {

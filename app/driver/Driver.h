@@ -47,6 +47,8 @@ private:
   nlohmann::json StepFrames(std::int64_t frames);
   nlohmann::json Pointer(const std::string& cmd, const Args& args);
   nlohmann::json Click(const Args& args);
+  nlohmann::json PlacePiece(const std::string& cmd, const Args& args);
+  void DragTo(Engine::Vec2 from, Engine::Vec2 to);
   nlohmann::json Key(const Args& args);
   nlohmann::json PrefSet(const Args& args);
   nlohmann::json PrefGet(const Args& args);

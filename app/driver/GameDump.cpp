@@ -6,6 +6,10 @@
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/gameplay/Recover.h"
+#include "game/presentation/AudioManager.h"
+#include "game/screens/InputManager.h"
+#include "engine/ui/EventSystem.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/savegame/GameDataManager.h"
 
@@ -18,6 +22,18 @@ namespace {
 json ColorJson(const Engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 std::string TextOf(const Engine::Handle<Engine::Text>& t) { return t ? t->text : std::string(); }
+
+// Parked objects of one pool, counted by name.
+json PoolJson(const Engine::Handle<Engine::Object>& pool) {
+  json counts = json::object();
+  if (Engine::Object* p = pool.Get())
+    for (std::size_t i = 0; i < p->ChildCount(); ++i) {
+      const Engine::Object* c = p->Child(i);
+      if (c->IsDestroying()) continue;
+      counts[c->Name()] = counts.value(c->Name(), 0) + 1;
+    }
+  return counts;
+}
 }  // namespace
 
 void DumpGame(json& out) {
@@ -32,7 +48,14 @@ void DumpGame(json& out) {
                    {"TotalMoves", play->TotalMoves},
                    {"scoreText", TextOf(play->txtScore)},
                    {"bestText", TextOf(play->txtBestScore)},
-                   {"blockColor", ColorJson(play->blockColor)}};
+                   {"blockColor", ColorJson(play->blockColor)},
+                   {"placementRunning", play->IsPlacementRunning()},
+                   {"clearRunning", play->IsClearRunning()},
+                   {"selected", play->SelectedObject() ? json(play->SelectedObject()->Name()) : json()},
+                   {"undoVisible", play->btnUndo && play->btnUndo->GetObject()->ActiveInHierarchy()}};
+    json hint = json::array();
+    for (const auto& [r, c] : play->HintCells()) hint.push_back({r, c});
+    out["hint"] = hint;
     json bombs = json::array();
     for (const auto& b : play->bombPlacingDetails)
       bombs.push_back({{"row", b.block.rowId}, {"col", b.block.columnId}, {"counter", b.counter}});
@@ -40,6 +63,7 @@ void DumpGame(json& out) {
   } else {
     out["play"] = nullptr;
     out["bombs"] = json::array();
+    out["hint"] = json::array();
   }
 
   if (BlockManager* board = BlockManager::instance.Get()) {
@@ -71,6 +95,19 @@ void DumpGame(json& out) {
   } else {
     out["tray"] = nullptr;
   }
+
+  if (const Recover* pools = Recover::Instance.Get())
+    out["pools"] = {{"ParticlePool", PoolJson(pools->ParticlePool)},
+                    {"BlocksPool", PoolJson(pools->BlocksPool)},
+                    {"BlocksAnimePool", PoolJson(pools->BlocksAnimePool)}};
+  else
+    out["pools"] = nullptr;
+
+  out["gate"] = {{"open", InputManager::isTouchAvailable}, {"eventSystemEnabled", Engine::EventSystem::Current() != nullptr}};
+  if (const AudioManager* audio = AudioManager::instance())
+    out["switches"] = {{"sound", audio->isSoundEnabled}, {"music", audio->isMusicEnabled}};
+  else
+    out["switches"] = nullptr;
 
   const ExtraManager* trash = ExtraManager::instance.Get();
   out["trash"] = trash ? json(trash->trashNum) : json();

@@ -331,8 +331,9 @@ void Renderer::Render(Scene& scene, Viewport viewport, int drawableWidth, int dr
     std::vector<Camera*> targetCameras;
     const bool drawable = drawableWidth > 0 && drawableHeight > 0;
     const int x0 = std::max(viewport.x, 0), y0 = std::max(viewport.y, 0);
-    const int x1 = drawable ? std::min(viewport.x + viewport.width, drawableWidth) : 0;
-    const int y1 = drawable ? std::min(viewport.y + viewport.height, drawableHeight) : 0;
+    // In 64 bits: a nonsensical viewport must not overflow.
+    const int x1 = drawable ? static_cast<int>(std::min<long long>(static_cast<long long>(viewport.x) + viewport.width, drawableWidth)) : 0;
+    const int y1 = drawable ? static_cast<int>(std::min<long long>(static_cast<long long>(viewport.y) + viewport.height, drawableHeight)) : 0;
     const bool visible = drawable && viewport.width > 0 && viewport.height > 0 && x1 > x0 && y1 > y0;
     if (drawable) {
       glViewport(0, 0, drawableWidth, drawableHeight);

@@ -57,9 +57,13 @@ const SpriteCache::Sprite* SpriteCache::Find(const std::string& name, float widt
     return nullptr;
   }
   const int bucket = Bucket(ReferenceLength(*desc, widthPixels, heightPixels));
-  auto key = std::make_pair(name, bucket);
-  auto it = entries_.find(key);
-  if (it != entries_.end() && SameDesc(it->second.desc, *desc)) return it->second.ok ? &it->second.sprite : nullptr;
+  auto named = entries_.find(name);
+  if (named != entries_.end()) {
+    auto it = named->second.find(bucket);
+    if (it != named->second.end() && SameDesc(it->second.desc, *desc)) return it->second.ok ? &it->second.sprite : nullptr;
+  } else {
+    named = entries_.emplace(name, std::map<int, Entry>{}).first;
+  }
 
   Entry entry;
   entry.desc = *desc;
@@ -75,7 +79,7 @@ const SpriteCache::Sprite* SpriteCache::Find(const std::string& name, float widt
   } else {
     Report(name, "sprite \"" + name + "\" does not fit in the atlas");
   }
-  Entry& stored = entries_[key] = std::move(entry);
+  Entry& stored = named->second[bucket] = std::move(entry);
   return stored.ok ? &stored.sprite : nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "engine/media/SpriteDesc.h"
 #include "platform/gles/AtlasRegion.h"
@@ -34,7 +33,6 @@ public:
   // The length a desc is rasterised by (see SpriteRasterizer::Rasterize) for a w × h rectangle.
   static float ReferenceLength(const SpriteDesc& desc, float widthPixels, float heightPixels);
 
-  std::size_t Count() const { return entries_.size(); }
 
 private:
   struct Entry {
@@ -46,7 +44,8 @@ private:
 
   TextureAtlas& atlas_;
   std::uint64_t generation_ = 0;
-  std::map<std::pair<std::string, int>, Entry> entries_;
+  // By name, then by size step; the name lookup takes the caller's string as it is.
+  std::map<std::string, std::map<int, Entry>, std::less<>> entries_;
   std::set<std::string> reported_;
 };
 

@@ -48,10 +48,18 @@ bool SdlPlatform::Init(std::string* error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const std::string noDisplay =
+      "Start Tessera inside a desktop session (with $DISPLAY or $WAYLAND_DISPLAY set), or take pictures without "
+      "one: SDL_VIDEODRIVER=offscreen tessera --frames 30 --screenshot shot.png";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return fail(std::string("no display could be opened (") + SDL_GetError() +
-                "). Start Tessera inside a desktop session, or with SDL_VIDEODRIVER=offscreen to take pictures only.");
+    return fail(std::string("no display could be opened (") + SDL_GetError() + "). " + noDisplay);
   videoInitialised_ = true;
+  // Without a display SDL falls back to drawing nowhere; a game nobody can see would run forever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && options_.frames < 0 && !(asked && *asked))
+    return fail("no display could be opened (SDL found only its " + std::string(driver) + " driver). " + noDisplay);
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

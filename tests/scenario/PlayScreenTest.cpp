@@ -96,3 +96,52 @@ TEST(ScenarioPlayScreen, ATheThemeChangeRepaintsEmptyCellsOnly) {
   EXPECT_EQ(dump["theme"], "dark");
   EXPECT_EQ(dump["prefs"]["isDarkTheme"], 0);
 }
+
+TEST(ScenarioPlayScreen, PlaceAndDiscardGoThroughThePointerPath) {
+  Driver d(Driver::Options{});
+  Ok(d, "seed 3");
+  Ok(d, "start");
+  Ok(d, "play classic");
+  Ok(d, "frames 40");
+  json before = Ok(d, "dump");
+  const std::string first = before["tray"][0]["piece"];
+  const std::size_t cells = before["tray"][0]["offsets"].size();
+
+  json placed = Ok(d, "place 1 0 0");
+  EXPECT_TRUE(placed["picked"].get<bool>());
+  EXPECT_TRUE(placed["accepted"].get<bool>());
+  EXPECT_EQ(placed["piece"], first);
+  Ok(d, "frames 30");
+  json after = Ok(d, "dump");
+  std::size_t filled = 0;
+  for (const auto& cell : after["board"]["cells"]) filled += cell["filled"].get<bool>() ? 1 : 0;
+  EXPECT_EQ(filled, cells);
+  EXPECT_EQ(after["play"]["Score"], static_cast<int>(10 * cells));
+  EXPECT_EQ(after["play"]["TotalMoves"], 1);
+  EXPECT_TRUE(after["play"]["undoVisible"].get<bool>());
+  EXPECT_EQ(after["pools"]["BlocksPool"][first], 1);
+  EXPECT_EQ(after["prefs"]["lastscore_classic"], static_cast<int>(10 * cells));
+
+  // A filled anchor cell never takes a piece: it goes back to its slot and nothing is counted.
+  int filledRow = -1, filledCol = -1;
+  for (const auto& cell : after["board"]["cells"])
+    if (cell["filled"].get<bool>()) {
+      filledRow = cell["row"];
+      filledCol = cell["col"];
+      break;
+    }
+  json refused = Ok(d, "place 1 " + std::to_string(filledRow) + " " + std::to_string(filledCol));
+  EXPECT_TRUE(refused["picked"].get<bool>());
+  EXPECT_FALSE(refused["accepted"].get<bool>());
+  json back = Ok(d, "dump");
+  EXPECT_EQ(back["play"]["TotalMoves"], 1);
+  EXPECT_EQ(back["tray"][0]["piece"], refused["piece"]);
+
+  json discarded = Ok(d, "discard 2");
+  EXPECT_TRUE(discarded["accepted"].get<bool>());
+  Ok(d, "frames 10");
+  EXPECT_EQ(Ok(d, "dump")["trash"], 5);
+
+  EXPECT_FALSE(d.Run("place 4 0 0")["ok"]);
+  EXPECT_FALSE(d.Run("place 1 12 0")["ok"]);
+}

@@ -12,6 +12,9 @@
 #include "engine/ui/RenderTarget.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "platform/gles/FontFace.h"
+#include "platform/gles/GlyphCache.h"
+#include "platform/gles/TextureAtlas.h"
 #include "tests/platform/gles/GlesTestContext.h"
 
 namespace Engine::Gles::Testing {
@@ -281,10 +284,41 @@ TEST_F(GlesRenderer, SameAtlasPageMeansOneDrawCall) {
   EXPECT_EQ(renderer->Stats().atlasPages, 1);
 }
 
+TEST_F(GlesRenderer, GlyphsAreMadeOnFirstUseAndKept) {
+  FontFace font;
+  std::string error;
+  ASSERT_TRUE(font.Load(std::string(Renderer::kDefaultFontDir) + "/DejaVuSans.ttf", &error)) << error;
+  TextureAtlas atlas(256);
+  GlyphCache glyphs(atlas);
+  EXPECT_EQ(atlas.PageCount(), 0);  // nothing is made before it is asked for
+  const GlyphCache::Glyph* a = glyphs.Find(font, 0, font.GlyphIndex('A'), 40);
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->region.Valid());
+  EXPECT_GT(a->region.width, 20);
+  EXPECT_EQ(glyphs.Find(font, 0, font.GlyphIndex('A'), 40), a);
+  EXPECT_EQ(glyphs.Count(), 1u);
+  // Another size or face is another picture; a space has none.
+  EXPECT_NE(glyphs.Find(font, 0, font.GlyphIndex('A'), 42), a);
+  EXPECT_NE(glyphs.Find(font, 1, font.GlyphIndex('A'), 40), a);
+  const GlyphCache::Glyph* space = glyphs.Find(font, 0, font.GlyphIndex(' '), 40);
+  ASSERT_NE(space, nullptr);
+  EXPECT_FALSE(space->region.Valid());
+  EXPECT_EQ(glyphs.Count(), 4u);
+  // Clearing the atlas voids every glyph: they are made again on the next use.
+  atlas.Clear();
+  EXPECT_TRUE(glyphs.Find(font, 0, font.GlyphIndex('A'), 40)->region.Valid());
+  EXPECT_EQ(glyphs.Count(), 1u);
+  // A picture larger than a page is refused, not wrapped.
+  RasterImage huge(300, 10);
+  AtlasRegion r;
+  EXPECT_FALSE(atlas.Add(huge, r));
+  EXPECT_EQ(atlas.PageCount(), 1);
+}
+
 TEST_F(GlesRenderer, DegenerateSizesKeepRunning) {
   AddImage("red", "gles_test_red", {0, 0}, {64, 64});
   for (Viewport v : {Viewport{0, 0, 0, 0}, Viewport{0, 0, 1, 1}, Viewport{-500, -500, 10, 10}, Viewport{5, 5, -3, 40},
-                     Viewport{0, 0, 100000, 100000}}) {
+                     Viewport{0, 0, 100000, 100000}, Viewport{2147483000, 2147483000, 2147483000, 2147483000}}) {
     UseViewport(v);
     renderer->Render(scene, v, kDrawable, kDrawable);
     renderer->Render(scene, v, 0, 0);

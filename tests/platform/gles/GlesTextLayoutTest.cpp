@@ -1,11 +1,16 @@
 // Text layout on the CPU with the real DejaVu font: UTF-8 decoding, line breaks and wrapping.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gles/FontFace.h"
+#include "platform/gles/GlyphCache.h"
+#include "platform/gles/SpriteCache.h"
 #include "platform/gles/Renderer.h"
 #include "platform/gles/TextLayout.h"
 
@@ -104,6 +109,38 @@ TEST_F(GlesTextLayout, PenAdvancesLeftToRightAndControlCharactersDrawNothing) {
   EXPECT_LT(lines[0].glyphs[0].x, lines[0].glyphs[1].x);
   EXPECT_LT(lines[0].glyphs[1].x, lines[0].glyphs[2].x);
   EXPECT_TRUE(TextLayout::Lay(font, "x", 0, 0).empty());  // no size, no layout
+}
+
+// --- the sizes glyphs and sprites are rasterised at ---
+
+TEST(GlesRasterSizes, GlyphSizesRoundUpInSmallSteps) {
+  const std::pair<float, int> cases[] = {{0.5f, 0},  {NAN, 0},    {1.0f, 1},    {10.2f, 11},  {32.0f, 32},
+                                         {32.5f, 34}, {63.0f, 64}, {100.0f, 100}, {101.0f, 104}, {250.0f, 256},
+                                         {300.0f, GlyphCache::kMaxPixels}};
+  for (auto [pixels, expected] : cases) EXPECT_EQ(GlyphCache::PixelSize(pixels), expected) << pixels;
+  // Never more than about 6 % above the size asked for, so glyphs are barely scaled.
+  for (float px = 1; px < 250; px += 0.37f) {
+    const int size = GlyphCache::PixelSize(px);
+    ASSERT_GE(static_cast<float>(size), px);
+    ASSERT_LE(static_cast<float>(size), std::max(px * 1.0625f, px + 1));
+  }
+}
+
+TEST(GlesRasterSizes, SpriteSizeStepsAndReferenceLengths) {
+  const std::pair<float, int> cases[] = {{0, 8}, {8, 8}, {9, 12}, {45, 48}, {64, 64}, {65, 96}, {1e6f, 384}, {NAN, 384}};
+  for (auto [pixels, expected] : cases) EXPECT_EQ(SpriteCache::Bucket(pixels), expected) << pixels;
+
+  SpriteDesc square;
+  EXPECT_EQ(SpriteCache::ReferenceLength(square, 40, -50), 50);
+  SpriteDesc hex;
+  hex.shape = SpriteShape::Hexagon;
+  EXPECT_NEAR(SpriteCache::ReferenceLength(hex, 60, 69.282f), 60, 0.01f);
+  SpriteDesc pill;
+  pill.shape = SpriteShape::Panel;
+  pill.cornerRadius = 0.5f;
+  EXPECT_EQ(SpriteCache::ReferenceLength(pill, 240, 60), 30);  // the corner radius on screen
+  pill.cornerRadius = 3;                                         // clamped to a half
+  EXPECT_EQ(SpriteCache::ReferenceLength(pill, 240, 60), 30);
 }
 
 TEST(GlesFontFace, RejectsMissingAndBogusFiles) {

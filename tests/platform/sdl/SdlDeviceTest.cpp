@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/MemoryPrefsBackend.h"
+#include "engine/data/Prefs.h"
+#include "engine/media/AudioClipLibrary.h"
+#include "platform/sdl/SdlDevice.h"
+
+namespace Engine::Sdl {
+namespace {
+
+TEST(SdlDevice, LocalesMapToTheGamesLanguageNames) {
+  struct Case {
+    const char* language;
+    const char* country;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"fr", nullptr, "French"},   {"FR", "CA", "French"},    {"de", "AT", "German"},    {"pt", "BR", "Portuguese"},
+      {"zh", "CN", "Chinese"},     {"zh", "TW", "ChineseTW"}, {"zh", "hk", "ChineseTW"}, {"ru", nullptr, "Russian"},
+      {"en", "GB", "English"},     {"el", "GR", "English"},   {"C", nullptr, "English"}, {"", "", "English"},
+      {nullptr, nullptr, "English"}, {"french", nullptr, "English"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SdlDevice::LanguageName(c.language, c.country), c.name)
+        << (c.language ? c.language : "null") << "_" << (c.country ? c.country : "null");
+}
+
+class SdlDeviceStore : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+    disk = std::make_shared<PrefEntries>();
+    Prefs::Use(std::make_unique<MemoryPrefsBackend>(disk));
+  }
+  void TearDown() override { Prefs::Close(); }
+  void Reopen() {
+    Prefs::Close();
+    Prefs::Use(std::make_unique<MemoryPrefsBackend>(disk));
+  }
+  std::shared_ptr<PrefEntries> disk;
+};
+
+TEST_F(SdlDeviceStore, TheDeviceIdIsMadeOnceAndKeptInTheStore) {
+  std::string first;
+  {
+    SdlDevice device;
+    first = device.DeviceId();
+    EXPECT_TRUE(SdlDevice::IsValidDeviceId(first)) << first;
+    EXPECT_EQ(device.DeviceId(), first);
+  }
+  Reopen();  // written at once, not only at an orderly end
+  SdlDevice again;
+  EXPECT_EQ(again.DeviceId(), first);
+  EXPECT_EQ(Prefs::GetString(SdlDevice::kDeviceIdKey), first);
+}
+
+TEST_F(SdlDeviceStore, AMalformedStoredIdIsReplaced) {
+  for (const char* bad : {"../../etc/passwd", "0123456789ABCDEF0123456789ABCDEF", "abc", ""}) {
+    Prefs::SetString(SdlDevice::kDeviceIdKey, bad);
+    SdlDevice device;
+    const std::string id = device.DeviceId();
+    EXPECT_TRUE(SdlDevice::IsValidDeviceId(id)) << bad;
+    EXPECT_NE(id, bad);
+    EXPECT_EQ(Prefs::GetString(SdlDevice::kDeviceIdKey), id);
+  }
+}
+
+TEST(SdlDevice, OnlyWebAndMailAddressesAreOpened) {
+  Log::SetEcho(false);
+  Log::Clear();
+  SdlDevice device;
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "https://example.org/a b", ""}) {
+    Log::Clear();
+    device.OpenURL(url);
+    EXPECT_TRUE(Log::Contains("not opening", LogLevel::Error)) << url;
+  }
+}
+
+TEST(SdlDevice, MusicAskedForWhileItIsStillBeingMadeStartsWhenItIsReady) {
+  Log::SetEcho(false);
+  Log::Clear();
+  AudioClipLibrary::Clear();
+  SdlDevice device;
+  device.MakeClips();
+  // The short clips are there at once; the music comes from the worker.
+  EXPECT_GT(AudioClipLibrary::LengthOf("place"), 0.0f);
+  device.StartMusic("music", 0.5f, true);
+  device.FinishClips();
+  EXPECT_GT(AudioClipLibrary::LengthOf("music"), 29.0f);
+  std::vector<float> out(2 * 4800);
+  device.GetMixer().Mix(out.data(), 4800);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.0f);
+  EXPECT_EQ(device.GetMixer().ActiveVoices(), 1);
+
+  // A sound that does not exist is reported once, however often it is asked for.
+  device.PlayClip("no-such-sound", 1);
+  device.PlayClip("no-such-sound", 1);
+  int lines = 0;
+  for (const LogLine& l : Log::Lines()) lines += l.text.find("no-such-sound") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  AudioClipLibrary::Clear();
+}
+
+}  // namespace
+}  // namespace Engine::Sdl
