@@ -43,21 +43,21 @@ using Engine::Object;
 using Engine::Vec2;
 
 // What sets the two play screens apart; the rest of their layout is shared.
-struct PlayScreenSpec {
+struct PlayScreenRecipe {
   std::string path;
   BoardGrid grid;
   std::string pieceFile;
   std::string emptySprite;
 };
 
-const PlayScreenSpec& SquareScreen() {
-  static const PlayScreenSpec spec{"UIScreens/GamePlay", BoardGrid::Square(10), "pieces_square.tsv", "cell_empty"};
-  return spec;
+const PlayScreenRecipe& SquareScreen() {
+  static const PlayScreenRecipe recipe{"UIScreens/GamePlay", BoardGrid::Square(10), "pieces_square.tsv", "cell_empty"};
+  return recipe;
 }
 
-const PlayScreenSpec& HexScreen() {
-  static const PlayScreenSpec spec{"UIScreens/GamePlay_hex", BoardGrid::Hexagonal(9), "pieces_hex.tsv", "hex_empty"};
-  return spec;
+const PlayScreenRecipe& HexScreen() {
+  static const PlayScreenRecipe recipe{"UIScreens/GamePlay_hex", BoardGrid::Hexagonal(9), "pieces_hex.tsv", "hex_empty"};
+  return recipe;
 }
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -137,7 +137,7 @@ void BuildTopBand(Object* root, GamePlay& play, const Palette& palette) {
   bar->SetActive(false);
 }
 
-void BuildBoard(Object* root, const PlayScreenSpec& spec, const PlayScreenLayout& layout, const Palette& palette) {
+void BuildBoard(Object* root, const PlayScreenRecipe& recipe, const PlayScreenLayout& layout, const Palette& palette) {
   using L = PlayScreenLayout;
   const Vec2 boardSize = layout.BoardSize();
   const float padding = (L::kPanelSide - boardSize.x) / 2;
@@ -148,13 +148,13 @@ void BuildBoard(Object* root, const PlayScreenSpec& spec, const PlayScreenLayout
   Object* board = Rect("BlockGrid", panel, kCentre, {0, 0}, boardSize);
   auto* manager = board->AddComponent<BlockManager>();
   manager->ThemeColors = palette.emptyCell.AsList();
-  manager->TotalRows = spec.grid.Rows();
-  manager->TotalColumns = spec.grid.Columns();
-  for (int r = 0; r < spec.grid.Rows(); ++r)
-    for (int c = 0; c < spec.grid.Columns(); ++c) {
-      if (!spec.grid.Has(r, c)) continue;
+  manager->TotalRows = recipe.grid.Rows();
+  manager->TotalColumns = recipe.grid.Columns();
+  for (int r = 0; r < recipe.grid.Rows(); ++r)
+    for (int c = 0; c < recipe.grid.Columns(); ++c) {
+      if (!recipe.grid.Has(r, c)) continue;
       Object* cell = Rect(CellName(r, c), board, kCentre, layout.CellCentre(r, c), layout.CellSize());
-      AddImage(cell, spec.emptySprite, palette.emptyCell.dark, false);
+      AddImage(cell, recipe.emptySprite, palette.emptyCell.dark, false);
       cell->AddComponent<Engine::BoxCollider2D>(layout.ColliderSize());
     }
 
@@ -165,7 +165,7 @@ void BuildBoard(Object* root, const PlayScreenSpec& spec, const PlayScreenLayout
   bomb->SetActive(false);
 }
 
-void BuildTray(Object* root, const PlayScreenSpec& spec, const PlayScreenLayout& layout, GamePlay& play,
+void BuildTray(Object* root, const PlayScreenRecipe& recipe, const PlayScreenLayout& layout, GamePlay& play,
                const Palette& palette) {
   using L = PlayScreenLayout;
   Object* tray = Rect("NextBlocks-Container", root, kCentre, {0, L::kTrayY}, {3 * L::kSlotWidth, L::kSlotHeight});
@@ -218,8 +218,8 @@ void BuildTray(Object* root, const PlayScreenSpec& spec, const PlayScreenLayout&
 
   Object* holder = Object::Create("PieceTemplates", root);
   holder->SetActive(false);  // templates only: the tray deals copies of them
-  const std::vector<PieceDef> pieces = LoadPieceSet(AssetPath(spec.pieceFile));
-  if (pieces.empty()) Engine::Log::Error(spec.path + ": no pieces in " + spec.pieceFile + "; the tray stays empty");
+  const std::vector<PieceDef> pieces = LoadPieceSet(AssetPath(recipe.pieceFile));
+  if (pieces.empty()) Engine::Log::Error(recipe.path + ": no pieces in " + recipe.pieceFile + "; the tray stays empty");
   for (Object* t : BuildPieceTemplates(holder, pieces, layout.Pieces())) {
     // The slot is the hit area of its piece: a press on a piece's cells must reach the slot.
     for (auto* image : t->GetComponentsInChildren<Engine::Image>(true)) image->raycastTarget = false;
@@ -248,10 +248,10 @@ void BuildEffectLayers(Object* root, const PlayScreenLayout& layout, GamePlay& p
   play.txtGameOverReason = reason;
 }
 
-void BuildPlayScreen(Object& root, const PlayScreenSpec& spec) {
+void BuildPlayScreen(Object& root, const PlayScreenRecipe& recipe) {
   const Palette& palette = GamePalette();
-  const PlayScreenLayout layout(spec.grid);
-  const bool hexagonal = spec.grid.IsHexagonal();
+  const PlayScreenLayout layout(recipe.grid);
+  const bool hexagonal = recipe.grid.IsHexagonal();
   root.StretchToParent();
 
   // The controller comes first: it must start before the board, whose empty cells take its colour.
@@ -260,7 +260,7 @@ void BuildPlayScreen(Object& root, const PlayScreenSpec& spec) {
   auto* looks = root.AddComponent<ScreenBlockColors>();
   looks->DarkThemeBlockColorData = palette.Entries(true, hexagonal);
   looks->LightThemeBlockColorData = palette.Entries(false, hexagonal);
-  play->blockImage = spec.emptySprite;
+  play->blockImage = recipe.emptySprite;
   play->dynamiteImage = "bomb";
   play->blockSprite = palette.SpriteTable(hexagonal);
   play->ThemeColors = palette.emptyCell.AsList();
@@ -273,8 +273,8 @@ void BuildPlayScreen(Object& root, const PlayScreenSpec& spec) {
   play->SFX_blast = {"blast"};
   play->upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAnyUse;
   if (hexagonal) {
-    play->column1List = spec.grid.SoundLines(spec.grid.LinesAlong(1, 0), spec.path + " column1List");
-    play->column2List = spec.grid.SoundLines(spec.grid.LinesAlong(1, 1), spec.path + " column2List");
+    play->column1List = recipe.grid.SoundLines(recipe.grid.LinesAlong(1, 0), recipe.path + " column1List");
+    play->column2List = recipe.grid.SoundLines(recipe.grid.LinesAlong(1, 1), recipe.path + " column2List");
   }
 
   // The background catches presses that miss everything else, so the screen hears every drag.
@@ -282,8 +282,8 @@ void BuildPlayScreen(Object& root, const PlayScreenSpec& spec) {
   FollowTheme(AddImage(background, "", palette.background.dark, true), palette.background);
 
   BuildTopBand(&root, *play, palette);
-  BuildBoard(&root, spec, layout, palette);
-  BuildTray(&root, spec, layout, *play, palette);
+  BuildBoard(&root, recipe, layout, palette);
+  BuildTray(&root, recipe, layout, *play, palette);
   BuildEffectLayers(&root, layout, *play, palette);
 
   pools->ParticlePool = Object::Create("ParticlePool", &root);
@@ -301,8 +301,8 @@ Object* PersistentRoot(const std::string& name) {
 }  // namespace
 
 void RegisterTemplates() {
-  for (const PlayScreenSpec* spec : {&SquareScreen(), &HexScreen()})
-    Engine::Resources::Register(spec->path, [spec](Object& root) { BuildPlayScreen(root, *spec); });
+  for (const PlayScreenRecipe* recipe : {&SquareScreen(), &HexScreen()})
+    Engine::Resources::Register(recipe->path, [recipe](Object& root) { BuildPlayScreen(root, *recipe); });
   RegisterEffectTemplates();
 }
 
