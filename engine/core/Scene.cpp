@@ -124,20 +124,25 @@ void Scene::BroadcastPause(bool paused) {
 // --- hooks ---
 
 Scene::HookId Scene::AddHook(FramePhase phase, std::function<void()> fn) {
-  hooks_.push_back({++nextHookId_, phase, std::move(fn)});
+  hooks_.push_back(std::make_shared<Hook>(Hook{++nextHookId_, phase, std::move(fn), true}));
   return nextHookId_;
 }
 
 void Scene::RemoveHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  for (auto& h : hooks_)
+    if (h->id == id) h->alive = false;
+  std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
 }
 
 void Scene::RunHooks(FramePhase phase) {
-  // Copied: a hook may add or remove hooks.
-  std::vector<Hook> hooks;
+  // A hook may add or remove hooks while this runs: the pass holds its own references (the
+  // list keeps its capacity from frame to frame), and a hook removed meanwhile is skipped.
+  running_.clear();
   for (const auto& h : hooks_)
-    if (h.phase == phase) hooks.push_back(h);
-  for (const auto& h : hooks) SafeCall("frame hook", h.fn);
+    if (h->phase == phase) running_.push_back(h);
+  for (std::size_t i = 0; i < running_.size(); ++i)
+    if (running_[i]->alive) SafeCall("frame hook", running_[i]->fn);
+  running_.clear();
 }
 
 // --- behaviours ---

@@ -86,8 +86,10 @@ private:
     HookId id;
     FramePhase phase;
     std::function<void()> fn;
+    bool alive;
   };
-  std::vector<Hook> hooks_;
+  std::vector<std::shared_ptr<Hook>> hooks_;
+  std::vector<std::shared_ptr<Hook>> running_;
   HookId nextHookId_ = 0;
   Scene* previous_ = nullptr;
   bool silentEnd_ = false;

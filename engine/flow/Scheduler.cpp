@@ -199,13 +199,8 @@ void Scheduler::RunDue() {
     }
   }
   // Timed waits and delayed calls, by due time.
-  struct Due {
-    double due;
-    std::uint64_t seq;
-    bool routine;
-    std::size_t index;
-  };
-  std::vector<Due> due;
+  std::vector<Due>& due = due_;  // kept between frames: no allocation once it has grown
+  due.clear();
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     const RoutineState* s = routines_[i].get();
     if (s->dead || s->running || s->frame >= frame) continue;

@@ -85,7 +85,15 @@ private:
   void Sweep();
   RoutineState* FindById(std::uint64_t id) const;
 
+  struct Due {
+    double due;
+    std::uint64_t seq;
+    bool routine;
+    std::size_t index;
+  };
+
   std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::vector<Due> due_;
   std::vector<InvokeEntry> invokes_;
   std::uint64_t nextId_ = 0;
   std::uint64_t seq_ = 0;

@@ -1,5 +1,10 @@
 #include "game/savegame/GameDataManager.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include <pugixml.hpp>
+
 #include "engine/core/Object.h"
 #include "engine/data/NumberText.h"
 #include "game/gameplay/GamePlay.h"
@@ -19,11 +24,15 @@ constexpr Fixed kFixed[] = {
     {"suggestedObject2", "objectName", ""}, {"suggestedObject3", "objectName", ""},
 };
 
-// The first child of the root named `name` whose row and col read exactly as given.
+// The first child of the root named `name` whose row and col read exactly as given. Walks the
+// nodes in place: this runs for every cell a placement or a clear writes.
 Engine::XmlElement FindAt(const Engine::XmlDocument& doc, const char* name, int row, int col) {
-  const std::string r = std::to_string(row), c = std::to_string(col);
-  for (const auto& e : doc.Root().Children(name))
-    if (e.Attribute("row") == r && e.Attribute("col") == c) return e;
+  char r[16], c[16];
+  std::snprintf(r, sizeof r, "%d", row);
+  std::snprintf(c, sizeof c, "%d", col);
+  for (pugi::xml_node n = doc.Root().Node().child(name); n; n = n.next_sibling(name))
+    if (std::strcmp(n.attribute("row").value(), r) == 0 && std::strcmp(n.attribute("col").value(), c) == 0)
+      return Engine::XmlElement(n);
   return {};
 }
 }  // namespace
@@ -57,7 +66,8 @@ Engine::XmlElement GameDataManager::createBlockElement(int rowId, int columnId, 
   Engine::XmlElement root = GameDoc.Root();
   if (!root) return {};
   const GamePlay* play = GamePlay::instance.Get();
-  const std::string sn = std::to_string(SpriteNumber(play ? play->blockSprite : std::vector<std::string>{}, blockImage));
+  static const std::vector<std::string> kNoTable;
+  const std::string sn = std::to_string(SpriteNumber(play ? play->blockSprite : kNoTable, blockImage));
   Engine::XmlElement block = FindAt(GameDoc, "block", rowId, columnId);
   Engine::XmlElement color, sprite;
   if (block) {
