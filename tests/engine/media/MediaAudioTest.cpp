@@ -13,41 +13,14 @@
 #include "engine/media/AudioClipLibrary.h"
 #include "engine/media/AudioSource.h"
 #include "engine/services/DeviceServices.h"
+#include "tests/support/SoundRecorder.h"
 
 using namespace Engine;
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-// Writes every sound call as one line: "clip Pop 0.25", "music Theme 1 loop", "stop".
-class RecordingDevice final : public DeviceServices {
-public:
-  void PlayClip(const std::string& clip, float volume) override { calls.push_back("clip " + clip + " " + Num(volume)); }
-  void StartMusic(const std::string& clip, float volume, bool loop) override {
-    calls.push_back("music " + clip + " " + Num(volume) + (loop ? " loop" : ""));
-  }
-  void StopMusic() override { calls.push_back("stop"); }
-  void OpenURL(const std::string&) override {}
-  std::string DeviceId() const override { return "test"; }
-  std::string SystemLanguage() const override { return "English"; }
-  Vec2 ScreenSize() const override { return {1080, 1920}; }
-  NetworkReachability Reachability() const override { return NetworkReachability::NotReachable; }
-  void Quit() override {}
-
-  std::vector<std::string> Take() {
-    auto out = calls;
-    calls.clear();
-    return out;
-  }
-  std::vector<std::string> calls;
-
-private:
-  static std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-  }
-};
+using RecordingDevice = Tessera::Testing::SoundRecorder;
 
 using Calls = std::vector<std::string>;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/SoundRecorder.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,35 +23,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Every sound call as one line: "clip place 1", "music music 0.35 loop", "stop".
-class SoundRecorder final : public Engine::DeviceServices {
-public:
-  void PlayClip(const std::string& clip, float volume) override { calls.push_back("clip " + clip + " " + Num(volume)); }
-  void StartMusic(const std::string& clip, float volume, bool loop) override {
-    calls.push_back("music " + clip + " " + Num(volume) + (loop ? " loop" : ""));
-  }
-  void StopMusic() override { calls.push_back("stop"); }
-  void OpenURL(const std::string&) override {}
-  std::string DeviceId() const override { return "test"; }
-  std::string SystemLanguage() const override { return "English"; }
-  Engine::Vec2 ScreenSize() const override { return {1080, 1920}; }
-  Engine::NetworkReachability Reachability() const override { return Engine::NetworkReachability::NotReachable; }
-  void Quit() override {}
-
-  Lines Take() {
-    Lines out;
-    out.swap(calls);
-    return out;
-  }
-  Lines calls;
-
-private:
-  static std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-  }
-};
+using Tessera::Testing::SoundRecorder;
 
 const Lines kMusicOn{"music music 0.35 loop"};
 
