@@ -237,9 +237,9 @@ std::vector<float> Music(Noise& rng) {
       }
     }
     const double velocity = 0.75 + 0.25 * rng.Unit();
-    AddTone(b, Samples(slot * kBeat / 2), MidiHz(kScale[degree]), 1.6, 0.1 * velocity, 0.003, 0.3, pluck, true);
+    AddTone(b, Samples(slot * kBeat / 2), MidiHz(kScale[degree]), 1.6, 0.1 * velocity, 0.006, 0.3, pluck, true);
   }
-  Normalise(b, 0.3f);
+  Normalise(b, 0.2f);  // under the effects: a bed, not a tune to follow
   return b;
 }
 }  // namespace

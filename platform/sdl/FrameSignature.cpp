@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/SpriteDesc.h"
+#include "engine/media/SpriteLibrary.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -62,6 +64,12 @@ void Walk(const Object* o, Hasher& h) {
       h.Colour(image->color);
       h.Text(image->sprite);
       h.Vec(o->RectMin()), h.Vec(o->RectSize());
+      // A sprite is drawn from its description, which may change under the same name.
+      if (const SpriteDesc* d = image->sprite.empty() ? nullptr : SpriteLibrary::Find(image->sprite)) {
+        h.Word(static_cast<std::uint64_t>(d->shape)), h.Word(static_cast<std::uint64_t>(d->marking)), h.Word(d->bevel);
+        h.Colour(d->fill), h.Float(d->cornerRadius), h.Float(d->markingSize), h.Float(d->markingShade);
+        h.Text(d->icon);
+      }
     } else if (const auto* text = dynamic_cast<const Engine::Text*>(c)) {
       h.Word(2);
       h.Colour(text->color);

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include <GLES2/gl2.h>
+
 #include <vector>
 
 #include "app/app/App.h"
@@ -16,8 +18,9 @@ namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
 // While minimised nothing is drawn; the game still steps, ten times a second.
 constexpr Uint32 kMinimisedWaitMs = 100;
-// However still the scene, a new picture at least this often.
-constexpr double kRefreshSeconds = 1.0;
+// However still the scene, a new picture at least this often: a safety net for anything drawn
+// that the frame signature does not see.
+constexpr double kRefreshSeconds = 2.0;
 
 const char* kInstallGl =
     "Tessera needs OpenGL ES 2.0 through EGL (Mesa). On Debian: sudo apt-get install libegl1 libgles2 "
@@ -193,6 +196,9 @@ bool SdlPlatform::Run(Tessera::App& app, std::string* error) {
         const Gles::Viewport viewport{geometry_.x, geometry_.y, geometry_.width, geometry_.height};
         renderer_->Render(*scene, viewport, geometry_.drawableWidth, geometry_.drawableHeight);
         if (capture && stats_.frames == options_.frames) ok = Capture(error);
+        // Swapping a window flushes the frame's GL work, but under the offscreen driver the
+        // "window" is a pbuffer, whose swap does nothing: without a flush the work piles up.
+        glFlush();
         SDL_GL_SwapWindow(window_);
         presented = true;
         ++stats_.framesDrawn;
