@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "game/content/MenuScreens.h"
 #include "game/content/PlayScreens.h"
 
 namespace Tessera {
@@ -36,6 +37,8 @@ void BuildMainScene() {
 
   Zorvik::Plenthor::Content::RegisterTemplates();
   Zorvik::Plenthor::Content::BuildPersistentObjects();
+  // The main screen is there from the first frame, the bottom of the window stack.
+  Zorvik::Plenthor::Content::BuildMainScreen();
 }
 
 }  // namespace Tessera

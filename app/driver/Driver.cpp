@@ -27,6 +27,7 @@
 #include "game/gameplay/GameMode.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/screens/GameController.h"
 #include "game/screens/ScreenLoader.h"
 #include "platform/headless/HeadlessClock.h"
 
@@ -331,12 +332,15 @@ json Driver::Click(const Args& args) {
     auto hits = es->RaycastAll(pos);
     if (!hits.empty() && hits.front()) hitName = hits.front()->Name();
   }
+  // The press may take the button's screen away (a mode button opens the game), so its path is
+  // read before.
+  const std::string buttonPath = target->Path();
   QueuePointer(static_cast<int>(Engine::PointerAction::Down), pos);
   StepFrames(1);
   QueuePointer(static_cast<int>(Engine::PointerAction::Up), pos);
   StepFrames(1);
   return {{"time", Engine::Time::time()},
-          {"button", target->Path()},
+          {"button", buttonPath},
           {"x", pos.x},
           {"y", options_.screen.y - pos.y},
           {"hit", hitName}};
@@ -449,6 +453,10 @@ json Driver::Dump() {
   d["frame"] = Engine::Time::frameCount();
   d["running"] = static_cast<bool>(app_);
   d["screens"] = json::array();
+  if (const auto* root = app_ ? Zorvik::Plenthor::GameController::instance.Get() : nullptr)
+    for (const auto& h : root->WindowStack)
+      if (const Engine::Object* screen = h.Get())
+        d["screens"].push_back({{"name", screen->Name()}, {"removing", screen->IsDestroying()}});
   json prefs = json::object();
   if (storeOpen_)
     for (const auto& [key, value] : Engine::Prefs::All()) prefs[key] = PrefToJson(value);

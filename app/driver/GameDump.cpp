@@ -117,6 +117,8 @@ void DumpGame(json& out) {
     out["currentMoveData"] = data->currentMoveData;
     out["lastMoveData"] = data->lastMoveData;
   }
+  out["PlayFromLastStatus"] = GameDataManager::PlayFromLastStatus;
+  out["ActivingLastSession"] = GameDataManager::ActivingLastSession;
 }
 
 }  // namespace Tessera

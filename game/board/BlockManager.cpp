@@ -1,12 +1,16 @@
 #include "game/board/BlockManager.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/board/BlockTrayManager.h"
 #include "game/board/BombModedetails.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/presentation/ColorEquality.h"
@@ -138,6 +142,8 @@ void BlockManager::InitializeBlocks() {
       if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
     }
     Engine::Prefs::SetString("GameData", "");
+    // Written through at once: a kill before the next save must not resume this game again.
+    if (!Engine::Prefs::Flush()) Engine::Log::Error("BlockManager: the store could not be written after the resume");
     if (GamePlay::GamePlayMode == GameMode::timer) RestoreSavedTimer(*data, play);
   } else if (data) {
     data->currentMoveData = data->GameDoc.Serialize();
@@ -244,6 +250,76 @@ void BlockManager::ReInitializeBlocks() {
   }
   if (data)
     if (Engine::XmlElement root = data->GameDoc.Root()) RemoveAllNamed(root, "bomb");
+}
+
+void BlockManager::ProcessUndo() {
+  GameDataManager* data = GameDataManager::instance.Get();
+  GamePlay* play = GamePlay::instance.Get();
+  if (!data) return;
+  auto hideUndo = [play] {
+    if (play)
+      if (Engine::Button* undo = play->btnUndo.Get()) undo->GetObject()->SetActive(false);
+  };
+
+  std::optional<Engine::XmlDocument> snapshot;
+  if (!data->lastMoveData.empty()) {
+    std::string error;
+    snapshot = Engine::XmlDocument::Parse(data->lastMoveData, &error);
+    if (!snapshot || !snapshot->Root()) {
+      // An unreadable snapshot is no step back: the board stays as it is.
+      Engine::Log::Error("BlockManager: the undo snapshot cannot be read (" + error + "); dropped");
+      data->lastMoveData.clear();
+      hideUndo();
+      return;
+    }
+  }
+
+  const std::string emptySprite = play ? play->blockImage : std::string();
+  const Engine::Color emptyColor = play ? play->blockColor : blockColor;
+  BlockList = std::vector<BlockData>();
+  if (snapshot) {
+    data->currentMoveData = data->lastMoveData;
+    data->GameDoc = std::move(*snapshot);
+  }
+  int counter = 0;
+  for (int r = 0; r < TotalRows; ++r) {
+    for (int c = 0; c < TotalColumns; ++c, ++counter) {
+      Engine::Object* cell = GetObject()->FindChild(CellName(r, c));
+      if (!cell) continue;
+      Engine::Image* image = cell->GetComponent<Engine::Image>();
+      if (!image) continue;
+      image->sprite = emptySprite;
+      image->color = blockColor;
+      if (snapshot) {
+        BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
+      } else {
+        BlockList.push_back(BlockData{counter, r, c, false, image});
+        data->createBlockElement(r, c, emptyColor, emptySprite);
+      }
+    }
+  }
+
+  if (snapshot) {
+    const std::string scoreText = data->GetFixed("currentScore", "score");
+    int score = 0;
+    if (!Engine::NumberText::ParseInt(scoreText, score)) {
+      Engine::Log::Error("BlockManager: the snapshot's score \"" + scoreText + "\" is not a number; it counts as 0");
+      score = 0;
+    }
+    if (play) {
+      play->Score = score;
+      if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
+    }
+    if (BlockTrayManager* tray = BlockTrayManager::instance.Get()) tray->SpawnSuggetedBlocks();
+  } else {
+    if (play) {
+      play->Score = 0;
+      if (Engine::Text* t = play->txtScore.Get()) t->text = "0";
+    }
+    data->SetFixed("currentScore", "score", "0");
+  }
+  hideUndo();
+  data->lastMoveData.clear();
 }
 
 void BlockManager::OnThemeChangedEvent(bool isDarkTheme) {

@@ -31,6 +31,8 @@ public:
   void InitializeBlocks();
   void ReInitializeBlocks();
   void OnThemeChangedEvent(bool isDarkTheme);
+  // One step of undo: back to the snapshot `lastMoveData`, or an empty board without one.
+  void ProcessUndo();
 
   // The first record at (row, column), or null.
   BlockData* FindBlock(int rowId, int columnId);

@@ -18,6 +18,7 @@
 #include "game/content/AssetPath.h"
 #include "game/content/BoardGrid.h"
 #include "game/content/Effects.h"
+#include "game/content/MenuScreens.h"
 #include "game/content/Palette.h"
 #include "game/content/PersistentAudioInput.h"
 #include "game/content/PieceSet.h"
@@ -304,6 +305,7 @@ void RegisterTemplates() {
   for (const PlayScreenRecipe* recipe : {&SquareScreen(), &HexScreen()})
     Engine::Resources::Register(recipe->path, [recipe](Object& root) { BuildPlayScreen(root, *recipe); });
   RegisterEffectTemplates();
+  RegisterMenuTemplates();
 }
 
 void BuildPersistentObjects() {

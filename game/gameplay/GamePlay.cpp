@@ -335,8 +335,8 @@ void GamePlay::SaveBoardData() {
     if (Engine::Button* undo = btnUndo.Get()) undo->GetObject()->SetActive(true);
 }
 
-// Taking a move back belongs to the board, which cannot do it yet; the press still clicks.
 void GamePlay::OnUndoButtonPressed() {
+  if (BlockManager* board = BlockManager::instance.Get()) board->ProcessUndo();
   if (AudioManager* audio = AudioManager::instance()) audio->PlayButtonClickSound();
 }
 

@@ -2,12 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <pugixml.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/data/NumberText.h"
+#include "engine/data/Prefs.h"
+#include "game/board/ExtraManager.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/screens/GameController.h"
 
 namespace Zorvik::Plenthor {
 
@@ -35,6 +41,32 @@ Engine::XmlElement FindAt(const Engine::XmlDocument& doc, const char* name, int 
       return Engine::XmlElement(n);
   return {};
 }
+
+constexpr const char* kGameDataKey = "GameData";
+constexpr const char* kLastMoveKey = "lastMoveData";
+constexpr double kResumeCheckDelay = 0.2;
+
+// The screens over which losing focus stores the game: the game, its settings menu, its quit dialog.
+bool IsGameScreen(const std::string& name) {
+  return name == "GamePlay" || name == "GamePlay_hex" || name == "Settings-Screen-GamePlay" || name == "Quit-Confirm-Play";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Empty when `e` has attribute `a` holding an integer; else why not.
+std::string NeedInt(const Engine::XmlElement& e, const char* a, const std::string& what) {
+  if (!e.HasAttribute(a)) return what + " has no " + a;
+  int v = 0;
+  if (!Engine::NumberText::ParseInt(e.Attribute(a), v)) return what + " " + a + " " + Quoted(e.Attribute(a)) + " is not a number";
+  return {};
+}
+
+std::string NeedFloat(const Engine::XmlElement& e, const char* a, const std::string& what) {
+  if (!e.HasAttribute(a)) return what + " has no " + a;
+  float v = 0;
+  if (!Engine::NumberText::ParseFloat(e.Attribute(a), v)) return what + " " + a + " " + Quoted(e.Attribute(a)) + " is not a number";
+  return {};
+}
 }  // namespace
 
 void GameDataManager::Awake() {
@@ -46,6 +78,147 @@ void GameDataManager::Awake() {
 }
 
 void GameDataManager::OnEnable() { GameDoc = FreshDocument(); }
+
+void GameDataManager::Start() {
+  if (instance.Get() != this) return;  // a second owner on its way out resumes nothing
+  Invoke("CheckForLastStatus", kResumeCheckDelay, [this] { CheckForLastStatus(); });
+}
+
+std::string GameDataManager::CheckStoredGame(const Engine::XmlDocument& doc) {
+  const Engine::XmlElement root = doc.Root();
+  if (!root || root.Name() != "resources") return "has no resources root";
+  for (const auto& f : kFixed) {
+    const Engine::XmlElement e = root.Child(f.element);
+    if (!e) return std::string("has no ") + f.element;
+    if (!e.HasAttribute(f.attribute)) return std::string(f.element) + " has no " + f.attribute;
+  }
+  // Every number an autosave writes must read back as one.
+  for (const auto& f : kFixed) {
+    if (std::strncmp(f.element, "suggestedObject", 15) == 0) continue;
+    if (std::string why = NeedInt(root.Child(f.element), f.attribute, f.element); !why.empty()) return why;
+  }
+  int trash = 0;
+  Engine::NumberText::ParseInt(root.Child("trashNum").Attribute("trashNum"), trash);
+  if (trash != 0 && trash != 5 && trash != 10) return "trashNum " + std::to_string(trash) + " is not 0, 5 or 10";
+  for (const Engine::XmlElement& b : root.Children("block")) {
+    for (const char* a : {"row", "col"})
+      if (std::string why = NeedInt(b, a, "a block"); !why.empty()) return why;
+    const std::string at = "the block at " + b.Attribute("row") + "," + b.Attribute("col");
+    const Engine::XmlElement color = b.Child("color"), sprite = b.Child("sprite");
+    if (!color) return at + " has no color";
+    if (!sprite) return at + " has no sprite";
+    for (const char* a : {"r", "g", "b"})
+      if (std::string why = NeedFloat(color, a, at + " color"); !why.empty()) return why;
+    if (std::string why = NeedInt(sprite, "sn", at + " sprite"); !why.empty()) return why;
+  }
+  for (const Engine::XmlElement& b : root.Children("bomb"))
+    for (const char* a : {"row", "col", "number"})
+      if (std::string why = NeedInt(b, a, "a bomb"); !why.empty()) return why;
+  return {};
+}
+
+void GameDataManager::CheckForLastStatus() {
+  const std::string stored = Engine::Prefs::GetString(kGameDataKey, "");
+  if (stored.empty()) return;
+
+  std::string error;
+  std::optional<Engine::XmlDocument> parsed = Engine::XmlDocument::Parse(stored, &error);
+  if (!parsed) {
+    Engine::Log::Error("GameDataManager: the stored game cannot be read (" + error + "); discarded");
+    ResetGameData();
+    ActivingLastSession = false;
+    return;
+  }
+  GameDoc = std::move(*parsed);
+
+  // The resume test: only a game that has scored and has cells comes back.
+  const std::string scoreText = GetFixed("currentScore", "score");
+  int score = 0;
+  if (!Engine::NumberText::ParseInt(scoreText, score)) {
+    Engine::Log::Error("GameDataManager: the stored score " + Quoted(scoreText) + " is not a number; the game is discarded");
+    score = 0;
+  }
+  const bool hasCells = GameDoc.Root() && GameDoc.Root().Child("block");
+  if (score <= 0 || !hasCells) {
+    ResetGameData();
+    ActivingLastSession = false;
+    lastMoveData.clear();
+    return;
+  }
+  // Hand-edited or older text: a broken board is never resumed.
+  if (const std::string why = CheckStoredGame(GameDoc); !why.empty()) {
+    Engine::Log::Error("GameDataManager: the stored game " + why + "; discarded");
+    ResetGameData();
+    ActivingLastSession = false;
+    return;
+  }
+
+  GameController* root = GameController::instance.Get();
+  if (!root) {
+    Engine::Log::Error("GameDataManager: no application root to open the resumed game on; the stored game stays");
+    GameDoc = FreshDocument();
+    return;
+  }
+
+  PlayFromLastStatus = true;
+  int modeId = 0;
+  Engine::NumberText::ParseInt(GetFixed("currentMode", "modeId"), modeId);
+  GamePlay::GamePlayMode = modeId >= 0 && modeId <= 3 ? static_cast<GameMode>(modeId) : GameMode::timer;
+
+  Engine::Object* screen = nullptr;
+  if (GamePlay::GamePlayMode == GameMode::hexa) {
+    screen = root->SpawnUIScreen("GamePlay_hex", true);
+    if (screen) screen->SetName("GamePlay");
+  } else {
+    screen = root->SpawnUIScreen("GamePlay", true);
+    if (screen) screen->SetActive(true);
+  }
+  if (!screen) {
+    // Nothing to rebuild the game on: it stays stored for the next start.
+    Engine::Log::Error("GameDataManager: the play screen could not be opened; nothing resumed");
+    PlayFromLastStatus = false;
+    GameDoc = FreshDocument();
+    return;
+  }
+
+  // The tray restores the pieces the document names; a name no template has leaves its slot
+  // empty, and a tray left with no piece at all deals a new hand so the game can go on (the
+  // stored hand alone would leave nothing to play).
+  lastMoveData = Engine::Prefs::GetString(kLastMoveKey, "");
+  currentMoveData = GameDoc.Serialize();
+  ActivingLastSession = true;
+  int trash = 0;
+  Engine::NumberText::ParseInt(GetFixed("trashNum", "trashNum"), trash);
+  if (ExtraManager* extra = ExtraManager::instance.Get()) extra->trashNum = trash;
+}
+
+void GameDataManager::ResetGameData() {
+  GameDoc = FreshDocument();
+  Engine::Prefs::DeleteKey(kGameDataKey);
+  Engine::Prefs::DeleteKey(kLastMoveKey);
+  lastMoveData.clear();
+  currentMoveData.clear();
+}
+
+void GameDataManager::OnApplicationFocus(bool Focus) {
+  if (Focus || instance.Get() != this) return;
+  const GameController* root = GameController::instance.Get();
+  if (!root || !GamePlay::instance.Get()) return;
+  const Engine::Object* top = root->PeekWindow();
+  if (!top || !IsGameScreen(top->Name())) return;
+  if (!GameDoc.Root()) return;
+
+  const GamePlay* play = GamePlay::instance.Get();
+  const ExtraManager* extra = ExtraManager::instance.Get();
+  SetFixed("trashNum", "trashNum", std::to_string(extra ? extra->trashNum : 0));
+  SetFixed("totalScore", "score", std::to_string(play->BestScore));
+  SetFixed("currentMode", "modeId", std::to_string(static_cast<int>(GamePlay::GamePlayMode)));
+  SetFixed("timerValue", "time", std::to_string(play->TimerValue));
+  Engine::Prefs::SetString(kGameDataKey, GameDoc.Serialize());
+  Engine::Prefs::SetString(kLastMoveKey, lastMoveData);
+  // The process may be killed at any moment once it is in the background.
+  if (!Engine::Prefs::Flush()) Engine::Log::Error("GameDataManager: the store could not be written; the game is not saved");
+}
 
 Engine::XmlDocument GameDataManager::FreshDocument() {
   auto doc = Engine::XmlDocument::CreateWithDeclaration("1.0", "UTF-16", "no");

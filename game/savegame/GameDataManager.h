@@ -16,6 +16,7 @@ public:
   static inline Engine::Handle<GameDataManager> instance;
   static inline int isHelpRunning = 0;            // 1 while the classic tutorial runs
   static inline bool PlayFromLastStatus = false;  // a stored game is being resumed
+  static inline bool ActivingLastSession = false; // this run resumed a stored game
 
   Engine::XmlDocument GameDoc;
   std::string currentMoveData;
@@ -23,6 +24,18 @@ public:
 
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
+  // Losing focus with a game (or its settings menu or quit dialog) on top stores it, flushed at once.
+  void OnApplicationFocus(bool Focus) override;
+
+  // Resumes the stored game, or discards it when it has not scored, has no cells or is malformed.
+  void CheckForLastStatus();
+  // A fresh document; the stored game and both snapshots gone.
+  void ResetGameData();
+
+  // Why a stored document cannot be resumed, or empty when it can. The score is read leniently
+  // (the resume test), everything else strictly.
+  static std::string CheckStoredGame(const Engine::XmlDocument& doc);
 
   // Declaration 1.0 / UTF-16 / standalone "no"; root `resources` with the eight fixed elements.
   static Engine::XmlDocument FreshDocument();

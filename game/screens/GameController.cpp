@@ -1,19 +1,39 @@
 #include "game/screens/GameController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
+#include "engine/data/Resources.h"
+#include "engine/services/DeviceServices.h"
 #include "game/screens/InputManager.h"
+#include "game/screens/WindowTransition.h"
 
 namespace Zorvik::Plenthor {
 
 namespace {
 constexpr const char* kLaunchCountKey = "LaunchCount";
 constexpr int kFrameRate = 60;
+constexpr float kBackGateSeconds = 0.5f;
+
+bool IsPlayScreenName(const std::string& name) {
+  return name == "GamePlay" || name == "GamePlay_help" || name == "GamePlay_hex";
+}
+
+// A screen leaves with its removal transition when it has one, else at once.
+void RemoveScreen(Engine::Object* screen) {
+  if (screen && !ExtentionMethods::OnWindowRemove(screen)) Engine::Object::DestroyImmediate(screen);
+}
+
+Engine::Object* SceneCanvas() {
+  Engine::Scene* scene = Engine::Scene::Current();
+  return scene ? scene->FindRoot("Canvas") : nullptr;
+}
 }  // namespace
 
 void GameController::Awake() {
@@ -22,6 +42,7 @@ void GameController::Awake() {
     return;
   }
   instance = this;
+  if (!UICanvas) UICanvas = SceneCanvas();
 }
 
 void GameController::Start() {
@@ -37,9 +58,119 @@ void GameController::Update() {
   if (gate && gate->canInput(0.5f, true)) OnBackButtonPressed();
 }
 
+void GameController::PruneStack() {
+  // A screen destroyed behind the stack's back leaves a dead handle; it is no longer open.
+  WindowStack.erase(std::remove_if(WindowStack.begin(), WindowStack.end(),
+                                   [](const Engine::Handle<Engine::Object>& h) { return !h.Get(); }),
+                    WindowStack.end());
+}
+
+Engine::Object* GameController::SpawnUIScreen(const std::string& name, bool doAddToStack) {
+  PruneStack();
+  // A play screen replaces whatever is on top (normally the main screen), with no transition.
+  // This is no diagnostic pop: opening a game is the normal way out of the main screen.
+  if (IsPlayScreenName(name) && !WindowStack.empty()) {
+    Engine::Object* replaced = WindowStack.back().Get();
+    WindowStack.pop_back();
+    Engine::Object::DestroyImmediate(replaced);
+  }
+
+  if (!UICanvas) UICanvas = SceneCanvas();
+  Engine::Object* canvas = UICanvas.Get();
+  if (!canvas) {
+    Engine::Log::Error("no canvas to open " + name + " on");
+    return nullptr;
+  }
+  // The copy's own Awake and OnEnable run inside Instantiate.
+  Engine::Object* screen = Engine::Resources::Instantiate("UIScreens/" + name, canvas);
+  if (!screen) return nullptr;
+  screen->SetName(name);
+  screen->SetLocalPosition({0, 0, 0});
+  screen->SetLocalScale({1, 1, 1});
+  screen->SetSizeDelta({0, 0});  // fills its anchors
+  // Our tween facility needs no per-object preparation; the open transition starts from here.
+  ExtentionMethods::OnWindowLoad(screen);
+  screen->SetActive(true);
+  if (doAddToStack) PushWindow(screen);
+  return screen;
+}
+
+void GameController::PushWindow(Engine::Object* window) {
+  if (!window) return;
+  PruneStack();
+  for (const auto& h : WindowStack)
+    if (h.Get() == window) return;
+  WindowStack.emplace_back(window);
+}
+
+Engine::Object* GameController::PopWindow() {
+  PruneStack();
+  if (WindowStack.empty()) return nullptr;
+  Engine::Object* top = WindowStack.back().Get();
+  Engine::Log::Error(top->Name() + "  pop");
+  WindowStack.pop_back();
+  return top;
+}
+
+Engine::Object* GameController::PeekWindow() const {
+  for (auto it = WindowStack.rbegin(); it != WindowStack.rend(); ++it)
+    if (Engine::Object* o = it->Get()) return o;
+  return nullptr;
+}
+
+std::vector<std::string> GameController::WindowNames() const {
+  std::vector<std::string> names;
+  for (const auto& h : WindowStack)
+    if (const Engine::Object* o = h.Get()) names.push_back(o->Name());
+  return names;
+}
+
 void GameController::OnBackButtonPressed() {
   Engine::Log::Info("back");
   OnBackAction.Raise();
+  PruneStack();
+  if (Engine::Object* top = PeekWindow()) {
+    const std::string name = top->Name();
+    if (name == "MainScreen") {
+      SpawnUIScreen("Quit-Confirm-Game", true);
+      return;
+    }
+    if (name == "GamePlay") {
+      SpawnUIScreen("Quit-Confirm-Play", true);
+      return;
+    }
+    // A screen comes off the stack before it is removed: one destroyed at once would otherwise
+    // leave a dead entry, and the next pop would take the screen below in its place.
+    if (name == "GameOver") {
+      PopWindow();
+      RemoveScreen(top);
+      if (Engine::Object* play = PopWindow()) Engine::Object::DestroyImmediate(play);
+      SpawnUIScreen("MainScreen", true);
+      return;
+    }
+    if (name == "Settings-Screen-Main" || name == "Settings-Screen-GamePlay") {
+      // The settings menus are scene objects that live for the whole run: they come off the
+      // stack but are never destroyed. Closing the menu itself belongs to the menu.
+      PopWindow();
+    } else {
+      PopWindow();
+      RemoveScreen(top);
+      // Backing out of the last screen must not leave the player on a blank canvas (the
+      // tutorial's play screen, or a screen opened on its own): the main screen comes back.
+      if (WindowStack.empty()) SpawnUIScreen("MainScreen", true);
+    }
+  }
+  if (InputManager* gate = InputManager::instance.Get()) gate->DisableTouchForDelay(kBackGateSeconds);
+}
+
+void GameController::RestartGamePlay() {
+  Engine::Object* top = PopWindow();
+  if (top && top->Name() == "GameOver") RemoveScreen(top);
+}
+
+bool GameController::isInternetAvailable() const {
+  const Engine::NetworkReachability r = Engine::Services::Device().Reachability();
+  return r == Engine::NetworkReachability::ViaLocalAreaNetwork || r == Engine::NetworkReachability::ViaCarrierDataNetwork;
 }
 
 void GameController::UpdateLaunchFrequency() {

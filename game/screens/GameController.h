@@ -1,10 +1,14 @@
 #pragma once
-// The application root, one per process: reads the back key once per frame through the input
-// gate, counts the app's launches and sets the frame rate. The window stack and the screens it
-// opens join this class later; until then the back action only announces itself.
+// The application root, one per process: owns the window stack of open screens, opens every
+// screen from its template, runs the back action by the top screen's name, reads the back key
+// once per frame through the input gate, counts the app's launches and sets the frame rate.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace Zorvik::Plenthor {
 
@@ -20,10 +24,27 @@ public:
 
   void OnBackButtonPressed();
 
+  // --- the window stack (bottom first; the top is the front-most screen) ---
+  Engine::Handle<Engine::Object> UICanvas;
+  std::vector<Engine::Handle<Engine::Object>> WindowStack;
+
+  Engine::Object* SpawnUIScreen(const std::string& name, bool doAddToStack);
+  void PushWindow(Engine::Object* window);
+  Engine::Object* PopWindow();
+  Engine::Object* PeekWindow() const;
+  void OnCloseButtonPressed() { OnBackButtonPressed(); }
+  void RestartGamePlay();
+  bool isInternetAvailable() const;
+  // The open screens' names, bottom first.
+  std::vector<std::string> WindowNames() const;
+
   // "LaunchCount" + 1 (an absent count is 0).
   void UpdateLaunchFrequency();
   // The stored "LaunchCount"; 1 when absent.
   int getLaunchCount() const;
+
+private:
+  void PruneStack();
 };
 
 }  // namespace Zorvik::Plenthor

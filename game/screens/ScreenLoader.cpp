@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/screens/GameController.h"
 
 namespace Zorvik::Plenthor {
 
@@ -15,6 +16,8 @@ Engine::Object* UICanvas() {
 }  // namespace
 
 Engine::Object* OpenScreenFromTemplate(const std::string& name) {
+  // With a root in the scene the screen goes through its window stack, untracked as asked here.
+  if (GameController* root = GameController::instance.Get()) return root->SpawnUIScreen(name, false);
   Engine::Object* canvas = UICanvas();
   if (!canvas) {
     Engine::Log::Error("no canvas to open " + name + " on");
@@ -42,8 +45,24 @@ Engine::Object* FindPlayScreen() {
 
 Engine::Object* OpenPlayScreen(GameMode mode) {
   GamePlay::GamePlayMode = mode;
-  if (Engine::Object* open = FindPlayScreen()) Engine::Object::DestroyImmediate(open);
   const bool hexagonal = mode == GameMode::hexa;
+  if (GameController* root = GameController::instance.Get()) {
+    // The stack replaces its top screen; a play screen lying lower (under a dialog) goes too,
+    // so that one play screen at most is ever open.
+    Engine::Object* open = FindPlayScreen();
+    if (open && open != root->PeekWindow()) {
+      for (auto it = root->WindowStack.begin(); it != root->WindowStack.end(); ++it)
+        if (it->Get() == open) {
+          root->WindowStack.erase(it);
+          break;
+        }
+      Engine::Object::DestroyImmediate(open);
+    }
+    Engine::Object* screen = root->SpawnUIScreen(hexagonal ? "GamePlay_hex" : "GamePlay", true);
+    if (screen && hexagonal) screen->SetName("GamePlay");
+    return screen;
+  }
+  if (Engine::Object* open = FindPlayScreen()) Engine::Object::DestroyImmediate(open);
   Engine::Object* screen = OpenScreenFromTemplate(hexagonal ? "GamePlay_hex" : "GamePlay");
   if (screen && hexagonal) screen->SetName("GamePlay");
   return screen;

@@ -233,6 +233,7 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "Mode02",
                                    "Mode03",
                                    "Mode04",
+                                   "Mode05",
                                    "BtnOk",
                                    "TxtBomb",
                                    "TxtBombIntro",

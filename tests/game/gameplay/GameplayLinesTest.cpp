@@ -259,12 +259,13 @@ TEST_F(GameplayLines, TheBoardSaveWaitsForTheClearSoSnapshotsHoldWholeBoards) {
   EXPECT_EQ(data->lastMoveData, afterClear);
   EXPECT_EQ(FilledIn(data->currentMoveData), (Cells{{0, 0}}));
 
-  // The undo button clicks; taking the move back is the board's and changes nothing yet.
+  // The undo button takes the move back to the whole board after the clear, then clicks.
   device.TakeSounds();
   play->btnUndo->Click();
   EXPECT_EQ(SoundNames(), std::vector<std::string>{"click"});
-  EXPECT_TRUE(play->btnUndo->GetObject()->ActiveSelf());
-  EXPECT_EQ(FilledNow(), (Cells{{0, 0}}));
+  EXPECT_FALSE(play->btnUndo->GetObject()->ActiveSelf());
+  EXPECT_TRUE(FilledNow().empty());
+  EXPECT_EQ(data->currentMoveData, afterClear);
 }
 
 TEST_F(GameplayLines, ClearingABombsCellDefusesItAndBombModeNeverOffersTheUndo) {

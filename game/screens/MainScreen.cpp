@@ -1,0 +1,73 @@
+#include "game/screens/MainScreen.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Prefs.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/screens/ButtonGate.h"
+#include "game/screens/GameController.h"
+
+namespace Zorvik::Plenthor {
+
+void MainScreen::Start() {
+  if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
+}
+
+// The flag keys are spelled as stored by every released version: "Before" for classic and
+// timer, "before" for plus and bomb. Plus and bomb click only when they go straight to play.
+void MainScreen::OnPlayClassicButtonPressed() {
+  LaunchMode(GameMode::classic, "Classic_playedBefore", "Classic_HelpIntro", true);
+}
+
+void MainScreen::OnPlayTimerButtonPressed() {
+  LaunchMode(GameMode::timer, "Timer_playedBefore", "timerModeIntroScreen", true);
+}
+
+void MainScreen::OnPlayHexaButtonPressed() { LaunchMode(GameMode::hexa, nullptr, nullptr, true); }
+
+void MainScreen::OnPlayPlusButtonPressed() {
+  LaunchMode(GameMode::plus, "Plus_playedbefore", "PlusModeIntroScreen", false);
+}
+
+void MainScreen::OnPlayBombPressed() {
+  LaunchMode(GameMode::bomb, "Bomb_playedbefore", "BombModeIntroScreen", false);
+}
+
+void MainScreen::LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime) {
+  if (!PassInputGate(0.5f)) return;
+  const bool hasIntro = flagKey && introScreen;
+  // Any non-zero value counts as set, whatever wrote it.
+  const bool playedBefore = !hasIntro || Engine::Prefs::GetInt(flagKey, 0) != 0;
+  if (clickEveryTime || playedBefore) PlayClick();
+  GamePlay::GamePlayMode = mode;
+  GameController* root = GameController::instance.Get();
+  if (!root) return;
+  if (!hasIntro) {
+    // The hexagonal screen answers to the square one's name, so every rule treats it alike.
+    if (Engine::Object* screen = root->SpawnUIScreen("GamePlay_hex", true)) screen->SetName("GamePlay");
+    return;  // this screen is gone now
+  }
+  if (playedBefore) {
+    root->SpawnUIScreen("GamePlay", true);
+    return;  // this screen is gone now
+  }
+  // Set once the introduction opens: backing out of it still skips it next time.
+  root->SpawnUIScreen(introScreen, true);
+  Engine::Prefs::SetInt(flagKey, 1);
+}
+
+void MainScreen::OnMenuButtonPressed() {
+  if (!PassInputGate(1.0f)) return;
+  PlayClick();
+}
+
+void MainScreen::BtnTrans() {
+  Engine::Scene* scene = Engine::Scene::Current();
+  Engine::Object* canvas = scene ? scene->FindRoot("Canvas") : nullptr;
+  Engine::Object* chooser = canvas ? canvas->FindChild("TranslationManager") : nullptr;
+  if (!chooser) return;
+  chooser->SetAsLastSibling();
+  if (Engine::Object* popup = chooser->FindChild("Popup")) popup->SetActive(true);
+}
+
+}  // namespace Zorvik::Plenthor

@@ -1,0 +1,31 @@
+#pragma once
+// The main screen: the game's name and one button per play mode. A mode button sets the
+// process-wide mode and opens the play screen or, the first time a mode with an introduction is
+// chosen, that introduction (and remembers it was shown).
+#include "engine/core/Component.h"
+#include "game/gameplay/GameMode.h"
+
+namespace Zorvik::Plenthor {
+
+class MainScreen : public Engine::Component {
+public:
+  // The main screen present at start-up is the bottom of the window stack; later ones were
+  // pushed by the stack already and are refused a second time.
+  void Start() override;
+
+  void OnPlayClassicButtonPressed();
+  void OnPlayTimerButtonPressed();
+  void OnPlayHexaButtonPressed();
+  void OnPlayPlusButtonPressed();
+  void OnPlayBombPressed();
+  // The settings button; the menu it opens is not part of the game yet.
+  void OnMenuButtonPressed();
+  // The language button: brings the language chooser of the canvas to the front, if the scene has one.
+  void BtnTrans();
+
+private:
+  // flagKey and introScreen null for a mode without an introduction.
+  void LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime);
+};
+
+}  // namespace Zorvik::Plenthor

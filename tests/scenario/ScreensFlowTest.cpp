@@ -1,0 +1,178 @@
+// The way from the main screen into a game, through the driver as a player would go: buttons
+// found by their handler names, pressed through the real pointer path, the window stack read
+// from the dump.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/driver/Driver.h"
+
+using nlohmann::json;
+using Tessera::Driver;
+
+namespace {
+
+json Ok(Driver& d, const std::string& cmd) {
+  json answer = d.Run(cmd);
+  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
+  return answer;
+}
+
+std::vector<std::string> Screens(const json& dump) {
+  std::vector<std::string> names;
+  for (const auto& s : dump["screens"]) names.push_back(s["name"].get<std::string>());
+  return names;
+}
+
+std::vector<std::string> Clips(const json& dump) {
+  std::vector<std::string> clips;
+  for (const auto& s : dump["sounds"]) clips.push_back(s["clip"].get<std::string>());
+  return clips;
+}
+
+using Names = std::vector<std::string>;
+
+struct ModeCase {
+  const char* handler;
+  const char* mode;
+  const char* flag;
+  const char* intro;
+  bool clicksTheFirstTime;
+};
+
+const ModeCase kModes[] = {
+    {"OnPlayClassicButtonPressed", "classic", "Classic_playedBefore", "Classic_HelpIntro", true},
+    {"OnPlayTimerButtonPressed", "timer", "Timer_playedBefore", "timerModeIntroScreen", true},
+    {"OnPlayPlusButtonPressed", "plus", "Plus_playedbefore", "PlusModeIntroScreen", false},
+    {"OnPlayBombPressed", "bomb", "Bomb_playedbefore", "BombModeIntroScreen", false},
+};
+
+}  // namespace
+
+TEST(ScenarioFlow, TheAppStartsOnTheMainScreenAlone) {
+  Driver d{Driver::Options{}};
+  Ok(d, "start");
+  Ok(d, "frames 1");
+  const json dump = Ok(d, "dump");
+  ASSERT_EQ(dump["screens"].size(), 1u);
+  EXPECT_EQ(dump["screens"][0]["name"], "MainScreen");
+  EXPECT_EQ(dump["screens"][0]["removing"], false);
+  EXPECT_TRUE(dump["play"].is_null());
+}
+
+TEST(ScenarioFlow, TheFirstStartOfAModeShowsItsIntroductionAndTheSecondGoesStraightToPlay) {
+  for (const ModeCase& m : kModes) {
+    SCOPED_TRACE(m.mode);
+    Driver d{Driver::Options{}};
+    Ok(d, "start");
+    Ok(d, "frames 1");
+    Ok(d, "dump");
+
+    // First time: the introduction over the main screen, the flag stored.
+    Ok(d, std::string("click ") + m.handler);
+    json dump = Ok(d, "dump");
+    EXPECT_EQ(Screens(dump), (Names{"MainScreen", m.intro}));
+    EXPECT_EQ(dump["prefs"][m.flag], 1);
+    EXPECT_EQ(dump["mode"], m.mode);
+    EXPECT_EQ(Clips(dump).size(), m.clicksTheFirstTime ? 1u : 0u);
+
+    // Its play button leaves it and opens the game, which replaces the main screen.
+    Ok(d, "wait 0.6");
+    Ok(d, "click OnPlayButtonPressed");
+    Ok(d, "frames 2");
+    dump = Ok(d, "dump");
+    EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+    ASSERT_FALSE(dump["play"].is_null());
+    EXPECT_EQ(dump["play"]["screen"], "GamePlay");
+    EXPECT_EQ(dump["mode"], m.mode);
+
+    // Give the game up: back, then OK on the quit dialog, brings a new main screen.
+    Ok(d, "wait 0.6");
+    Ok(d, "key back");
+    EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"GamePlay", "Quit-Confirm-Play"}));
+    Ok(d, "wait 0.6");
+    Ok(d, "click OnOkButtonPressed");
+    Ok(d, "frames 1");
+    dump = Ok(d, "dump");
+    EXPECT_EQ(Screens(dump), Names{"MainScreen"});
+    EXPECT_TRUE(dump["play"].is_null());
+
+    // Second time: straight into the game, with the click.
+    Ok(d, "wait 0.6");
+    Ok(d, std::string("click ") + m.handler);
+    Ok(d, "frames 1");
+    dump = Ok(d, "dump");
+    EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+    EXPECT_EQ(Clips(dump), Names{"click"});
+    EXPECT_EQ(dump["mode"], m.mode);
+  }
+}
+
+TEST(ScenarioFlow, HexaOpensItsBoardAtOnceUnderThePlayScreensName) {
+  Driver d{Driver::Options{}};
+  Ok(d, "start");
+  Ok(d, "frames 1");
+  Ok(d, "dump");
+  Ok(d, "click OnPlayHexaButtonPressed");
+  Ok(d, "frames 2");
+  const json dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+  EXPECT_EQ(dump["mode"], "hexa");
+  ASSERT_FALSE(dump["board"].is_null());
+  EXPECT_EQ(dump["board"]["rows"], 9);
+  EXPECT_EQ(Clips(dump), Names{"click"});
+}
+
+TEST(ScenarioFlow, BackingOutOfAnIntroductionStillSkipsItNextTime) {
+  Driver d{Driver::Options{}};
+  Ok(d, "start");
+  Ok(d, "frames 1");
+  Ok(d, "click OnPlayTimerButtonPressed");
+  Ok(d, "wait 0.6");
+  Ok(d, "key back");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"MainScreen"});
+  Ok(d, "wait 0.6");
+  Ok(d, "click OnPlayTimerButtonPressed");
+  Ok(d, "frames 1");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"GamePlay"});
+}
+
+TEST(ScenarioFlow, ASecondTapWithinTheGateStartsOneThing) {
+  Driver d{Driver::Options{}};
+  Ok(d, "pref-set Classic_playedBefore int 2");  // any non-zero value counts as set
+  Ok(d, "start");
+  Ok(d, "frames 1");
+  // The first tap opens the game; the main screen and its buttons are gone.
+  Ok(d, "click OnPlayClassicButtonPressed");
+  const json refused = d.Run("click OnPlayClassicButtonPressed");
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"GamePlay"});
+}
+
+TEST(ScenarioFlow, PlayReplacesTheMainScreenAndThePlayScreenBefore) {
+  Driver d{Driver::Options{}};
+  Ok(d, "start");
+  Ok(d, "frames 1");
+  Ok(d, "play classic");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"GamePlay"});
+  Ok(d, "key back");
+  Ok(d, "play hexa");
+  Ok(d, "frames 1");
+  const json dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+  EXPECT_EQ(dump["board"]["rows"], 9);
+}
+
+TEST(ScenarioFlow, OkOnTheQuitGameDialogEndsTheApp) {
+  Driver d{Driver::Options{}};
+  Ok(d, "start");
+  Ok(d, "frames 1");
+  Ok(d, "key back");
+  EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"MainScreen", "Quit-Confirm-Game"}));
+  Ok(d, "wait 0.6");
+  Ok(d, "click OnOkButtonPressed");
+  const json answer = Ok(d, "wait 0.5");
+  EXPECT_EQ(answer["running"], false);
+  EXPECT_EQ(answer["quit"], true);
+}
