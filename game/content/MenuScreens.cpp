@@ -1,3 +1,4 @@
+#include "game/content/UiBuild.h"
 #include "game/content/MenuScreens.h"
 
 #include <string>
@@ -33,27 +34,6 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Engine::Color kOkColor{0.090f, 0.722f, 0.565f, 1};  // the confirming green, in both themes
 constexpr Engine::Color kWhite{1, 1, 1, 1};
 constexpr Engine::Color kDimmer{0, 0, 0, 0};  // the open transition fades it in
-
-Object* Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  Object* o = Object::Create(name, parent);
-  o->SetAnchors(anchor, anchor);
-  o->SetAnchoredPosition(position);
-  o->SetSizeDelta(size);
-  return o;
-}
-
-Object* Stretched(const std::string& name, Object* parent) {
-  Object* o = Object::Create(name, parent);
-  o->StretchToParent();
-  return o;
-}
-
-Engine::Image* AddImage(Object* o, const std::string& sprite, Engine::Color color, bool catchesPointer) {
-  auto* image = o->AddComponent<Engine::Image>(sprite);
-  image->color = color;
-  image->raycastTarget = catchesPointer;
-  return image;
-}
 
 // A label in the current language; the Text itself never takes a press.
 Engine::Text* AddLabel(Object* o, const std::string& key, int fontSize, Engine::Color color) {

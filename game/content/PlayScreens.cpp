@@ -1,3 +1,4 @@
+#include "game/content/UiBuild.h"
 #include "game/content/PlayScreens.h"
 
 #include <string>
@@ -65,28 +66,6 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Engine::Color kClear{0, 0, 0, 0};
 constexpr Engine::Color kWhite{1, 1, 1, 1};
-
-// A rectangle anchored at one point of its parent, centred on `position` from there.
-Object* Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  Object* o = Object::Create(name, parent);
-  o->SetAnchors(anchor, anchor);
-  o->SetAnchoredPosition(position);
-  o->SetSizeDelta(size);
-  return o;
-}
-
-Object* Stretched(const std::string& name, Object* parent) {
-  Object* o = Object::Create(name, parent);
-  o->StretchToParent();
-  return o;
-}
-
-Engine::Image* AddImage(Object* o, const std::string& sprite, Engine::Color color, bool catchesPointer) {
-  auto* image = o->AddComponent<Engine::Image>(sprite);
-  image->color = color;
-  image->raycastTarget = catchesPointer;
-  return image;
-}
 
 Engine::Text* AddText(Object* o, const std::string& initial, int fontSize, Engine::Color color) {
   auto* text = o->AddComponent<Engine::Text>(initial);

@@ -65,6 +65,17 @@ void GameController::PruneStack() {
                     WindowStack.end());
 }
 
+Engine::Object* GameController::InstantiateScreen(const std::string& name, Engine::Object* canvas) {
+  // The copy's own Awake and OnEnable run inside Instantiate.
+  Engine::Object* screen = Engine::Resources::Instantiate("UIScreens/" + name, canvas);
+  if (!screen) return nullptr;
+  screen->SetName(name);
+  screen->SetLocalPosition({0, 0, 0});
+  screen->SetLocalScale({1, 1, 1});
+  screen->SetSizeDelta({0, 0});  // fills its anchors
+  return screen;
+}
+
 Engine::Object* GameController::SpawnUIScreen(const std::string& name, bool doAddToStack) {
   PruneStack();
   // A play screen replaces whatever is on top (normally the main screen), with no transition.
@@ -81,13 +92,8 @@ Engine::Object* GameController::SpawnUIScreen(const std::string& name, bool doAd
     Engine::Log::Error("no canvas to open " + name + " on");
     return nullptr;
   }
-  // The copy's own Awake and OnEnable run inside Instantiate.
-  Engine::Object* screen = Engine::Resources::Instantiate("UIScreens/" + name, canvas);
+  Engine::Object* screen = InstantiateScreen(name, canvas);
   if (!screen) return nullptr;
-  screen->SetName(name);
-  screen->SetLocalPosition({0, 0, 0});
-  screen->SetLocalScale({1, 1, 1});
-  screen->SetSizeDelta({0, 0});  // fills its anchors
   // Our tween facility needs no per-object preparation; the open transition starts from here.
   ExtentionMethods::OnWindowLoad(screen);
   screen->SetActive(true);

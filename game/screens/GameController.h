@@ -29,6 +29,9 @@ public:
   std::vector<Engine::Handle<Engine::Object>> WindowStack;
 
   Engine::Object* SpawnUIScreen(const std::string& name, bool doAddToStack);
+  // The template "UIScreens/<name>" copied under `canvas`, named `name` and filling it; not yet
+  // shown, not on the stack. Null, with an error line, without such a template.
+  static Engine::Object* InstantiateScreen(const std::string& name, Engine::Object* canvas);
   void PushWindow(Engine::Object* window);
   Engine::Object* PopWindow();
   Engine::Object* PeekWindow() const;

@@ -23,13 +23,8 @@ Engine::Object* OpenScreenFromTemplate(const std::string& name) {
     Engine::Log::Error("no canvas to open " + name + " on");
     return nullptr;
   }
-  Engine::Object* screen = Engine::Resources::Instantiate("UIScreens/" + name, canvas);
-  if (!screen) return nullptr;
-  screen->SetName(name);
-  screen->SetLocalPosition({0, 0, 0});
-  screen->SetLocalScale({1, 1, 1});
-  screen->SetSizeDelta({0, 0});
-  screen->SetActive(true);
+  Engine::Object* screen = GameController::InstantiateScreen(name, canvas);
+  if (screen) screen->SetActive(true);
   return screen;
 }
 
