@@ -1,6 +1,7 @@
 #include "app/driver/GameDump.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/savegame/GameDataManager.h"
+#include "game/screens/GameOver.h"
 
 using nlohmann::json;
 using namespace Zorvik::Plenthor;
@@ -52,7 +54,11 @@ void DumpGame(json& out) {
                    {"placementRunning", play->IsPlacementRunning()},
                    {"clearRunning", play->IsClearRunning()},
                    {"selected", play->SelectedObject() ? json(play->SelectedObject()->Name()) : json()},
-                   {"undoVisible", play->btnUndo && play->btnUndo->GetObject()->ActiveInHierarchy()}};
+                   {"undoVisible", play->btnUndo && play->btnUndo->GetObject()->ActiveInHierarchy()},
+                   {"gameEnding", play->IsGameEnding()}};
+    const Engine::Object* panel = play->txtGameOverReason ? play->txtGameOverReason->GetObject()->Parent() : nullptr;
+    out["announcement"] = {{"text", TextOf(play->txtGameOverReason)},
+                           {"scale", panel ? panel->LocalScale().x : 0.0f}};
     json hint = json::array();
     for (const auto& [r, c] : play->HintCells()) hint.push_back({r, c});
     out["hint"] = hint;
@@ -62,6 +68,7 @@ void DumpGame(json& out) {
     out["bombs"] = bombs;
   } else {
     out["play"] = nullptr;
+    out["announcement"] = nullptr;
     out["bombs"] = json::array();
     out["hint"] = json::array();
   }
@@ -117,6 +124,15 @@ void DumpGame(json& out) {
     out["currentMoveData"] = data->currentMoveData;
     out["lastMoveData"] = data->lastMoveData;
   }
+  const Engine::Scene* scene = Engine::Scene::Current();
+  const GameOver* over = scene ? scene->FindObjectOfType<GameOver>(false) : nullptr;
+  if (over)
+    out["gameOver"] = {{"mode", ModeName(over->mode)},
+                       {"score", TextOf(over->txtScore)},
+                       {"best", TextOf(over->txtBestScore)},
+                       {"reason", TextOf(over->txtGameOverReason)}};
+  else
+    out["gameOver"] = nullptr;
   out["PlayFromLastStatus"] = GameDataManager::PlayFromLastStatus;
   out["ActivingLastSession"] = GameDataManager::ActivingLastSession;
 }

@@ -314,6 +314,7 @@ void BlockTrayManager::ResetGame() {
     if (Engine::Text* t = play->txtScore.Get()) t->text = "0";
     play->Score = 0;
     play->TotalMoves = 0;
+    play->OnNewGame();
   }
   if (ExtraManager* trash = ExtraManager::instance.Get()) {
     trash->trashNum = 0;

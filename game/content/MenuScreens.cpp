@@ -15,6 +15,7 @@
 #include "game/presentation/ThemeSpriteHandler.h"
 #include "game/presentation/ThemeTextHandler.h"
 #include "game/screens/GameController.h"
+#include "game/screens/GameOver.h"
 #include "game/screens/MainScreen.h"
 #include "game/screens/ModeIntroScreen.h"
 #include "game/screens/QuitconfirmGame.h"
@@ -148,6 +149,56 @@ void BuildQuitDialog(Object& root, const std::string& messageKey) {
   AddLabel(Stretched("Text", ok), "BtnOk", 56, kWhite);
 }
 
+// A plain label whose text the screen's component writes.
+Engine::Text* AddValue(Object* o, int fontSize, Engine::Color color, const std::string& initial = std::string()) {
+  auto* text = o->AddComponent<Engine::Text>(initial);
+  text->fontSize = fontSize;
+  text->alignment = Engine::Text::Alignment::Center;
+  text->color = color;
+  text->raycastTarget = false;
+  return text;
+}
+
+// The result card over a dimming layer: the title, why the game ended, the score, the best
+// score, and the ways on.
+void BuildGameOverScreen(Object& root) {
+  const Palette& palette = GamePalette();
+  root.StretchToParent();
+  auto* screen = root.AddComponent<GameOver>();
+  auto* transition = root.AddComponent<WindowTransition>();
+  transition->BackLay = AddImage(Stretched("BackLay", &root), "", kDimmer, true);
+
+  Object* panel = Rect("panel", &root, kCentre, {0, 40}, {900, 1180});
+  FollowTheme(AddImage(panel, "panel", palette.board.dark, true), palette.board);
+  transition->WindowContent = panel;
+
+  FollowTheme(AddLabel(Rect("txtTitle", panel, kCentre, {0, 470}, {820, 120}), "TxtGameOver", 84, palette.text.dark),
+              palette.text);
+  Engine::Text* reason = AddValue(Rect("txtGameOverReason", panel, kCentre, {0, 330}, {820, 100}), 56, palette.text.dark);
+  FollowTheme(reason, palette.text);
+  Engine::Text* score = AddValue(Rect("txtScore", panel, kCentre, {0, 150}, {820, 220}), 180, palette.text.dark);
+  FollowTheme(score, palette.text);
+  Engine::Text* best = AddValue(Rect("txtBestScore", panel, kCentre, {0, -10}, {820, 90}), 56, palette.text.dark);
+  FollowTheme(best, palette.text);
+  screen->txtScore = score;
+  screen->txtBestScore = best;
+  screen->txtGameOverReason = reason;
+
+  Object* retry = Rect("btnRetry", panel, kCentre, {0, -200}, {640, 150});
+  AddImage(retry, "panel", kOkColor, true);
+  retry->AddComponent<Engine::Button>()->Bind("OnRetryButtonPressed", screen, &GameOver::OnRetryButtonPressed);
+  AddLabel(Stretched("Text", retry), "BtnRetry", 64, kWhite);
+
+  AddButton(panel, "btnHome", kCentre, {-165, -390}, {310, 140}, "BtnHome", 56, screen, "OnHomeButtonPressed",
+            &GameOver::OnHomeButtonPressed, palette);
+  AddButton(panel, "btnShare", kCentre, {165, -390}, {310, 140}, "BtnShare", 56, screen, "OnShareButtonPressed",
+            &GameOver::OnShareButtonPressed, palette);
+
+  Object* close = AddButton(panel, "btnClose", {1, 1}, {-80, -80}, {110, 110}, "", 0, screen, "OnCloseButtonPressed",
+                            &GameOver::OnCloseButtonPressed, palette);
+  FollowTheme(AddValue(Stretched("Text", close), 60, palette.text.dark, "X"), palette.text);
+}
+
 struct IntroRecipe {
   const char* name;
   GameMode mode;
@@ -181,6 +232,7 @@ void RegisterMenuTemplates() {
                               [](Object& root) { BuildQuitDialog<QuitconfirmGame>(root, "TxtQuitGame"); });
   Engine::Resources::Register("UIScreens/Quit-Confirm-Play",
                               [](Object& root) { BuildQuitDialog<QuitconfirmPlay>(root, "TxtGameWillBeOver"); });
+  Engine::Resources::Register("UIScreens/GameOver", [](Object& root) { BuildGameOverScreen(root); });
   for (const IntroRecipe& recipe : kIntros)
     Engine::Resources::Register(std::string("UIScreens/") + recipe.name,
                                 [&recipe](Object& root) { BuildIntroScreen(root, recipe); });

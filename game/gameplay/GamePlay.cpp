@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Localization.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/Prefs.h"
+#include "engine/flow/Tween.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Physics2D.h"
@@ -21,6 +23,8 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/savegame/GameDataManager.h"
+#include "game/screens/GameController.h"
+#include "game/screens/GameOver.h"
 
 namespace Zorvik::Plenthor {
 
@@ -30,6 +34,10 @@ constexpr double kClearStep = 0.025;  // seconds between two cleared cells
 constexpr float kDropRayLength = 1.0f;  // world units below the probe point
 constexpr const char* kPlaceRoutine = "PlaceObject";
 constexpr const char* kClearRoutine = "CheckForRowColumn";
+constexpr const char* kGameOverRoutine = "LoadGameOver";
+constexpr double kAnnounceScaleSeconds = 0.7;
+constexpr double kAnnounceHoldSeconds = 2.0;   // from the start of the growth to the start of the shrink
+constexpr double kAnnounceCloseSeconds = 0.4;  // the game-over screen opens while the card still shrinks
 
 bool IsCellName(const std::string& name) { return name.find("Block_") != std::string::npos; }
 
@@ -321,6 +329,7 @@ Engine::Routine GamePlay::PlaceObject(Engine::Handle<Engine::Object> cell) {
   // Saved once the lines are cleared and the tray refilled: the undo snapshot never holds a
   // half-cleared board, and it names the hand the player then had.
   if (hadCell) SaveBoardData();
+  CheckForRestObjectPlacing();
   ++TotalMoves;
 }
 
@@ -494,6 +503,71 @@ Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
 
 void GamePlay::ShowScore(int value) const {
   if (Engine::Text* label = txtScore.Get()) label->text = std::to_string(value);
+}
+
+// --- the end of a game ---
+
+void GamePlay::CheckForRestObjectPlacing() {
+  const BlockTrayManager* tray = BlockTrayManager::instance.Get();
+  const BlockManager* board = BlockManager::instance.Get();
+  if (!tray || !board) return;
+  std::vector<const Block*> pieces;
+  for (int s = 1; s <= 3; ++s)
+    if (const Engine::Object* piece = tray->PieceIn(s))
+      if (const Block* block = piece->GetComponent<Block>()) pieces.push_back(block);
+  if (pieces.empty()) return;  // nothing to test: the game goes on
+
+  for (const Block* piece : pieces) {
+    LastCheckedBlock_ = piece->GetObject();
+    for (const BlockData& cell : board->BlockList) {
+      if (cell.isFilled) continue;
+      const Engine::Image* image = cell.block.Get();
+      if (image && CheckForEmptyBlocks(image->GetObject(), *piece)) return;
+    }
+  }
+  EndGame(Engine::Localization::Text("TipsNoPlace"));
+}
+
+void GamePlay::EndGame(const std::string& reason) {
+  if (gameEnding_) {
+    Engine::Log::Info("GamePlay: the game is already ending; " + reason + " ignored");
+    return;
+  }
+  gameEnding_ = true;
+  Engine::Log::Info("GamePlay: game over, " + reason);
+  StartRoutine(LoadGameOver(reason), kGameOverRoutine);
+}
+
+Engine::Routine GamePlay::LoadGameOver(std::string reason) {
+  Engine::Text* label = txtGameOverReason.Get();
+  Engine::Object* panel = label ? label->GetObject()->Parent() : nullptr;
+  if (label) label->text = reason;
+  if (panel) {
+    Engine::Tween::Stop(panel);
+    Engine::Tween::Scale(panel, Engine::Vec3::One(), kAnnounceScaleSeconds);
+  }
+  co_await Engine::WaitForSeconds(kAnnounceHoldSeconds);
+  if (panel) Engine::Tween::Scale(panel, {0, 0, 0}, kAnnounceScaleSeconds);
+  co_await Engine::WaitForSeconds(kAnnounceCloseSeconds);
+
+  CloseScreensAbove();
+  GameController* root = GameController::instance.Get();
+  Engine::Object* screen = root ? root->SpawnUIScreen("GameOver", true) : nullptr;
+  if (GameOver* over = screen ? screen->GetComponent<GameOver>() : nullptr)
+    over->setScore(GamePlayMode, Score, BestScore, reason);
+  PlayClip(SFX_GameOver);
+}
+
+void GamePlay::CloseScreensAbove() const {
+  GameController* root = GameController::instance.Get();
+  if (!root) return;
+  // A quit dialog or a settings menu opened during the announcement goes first; the back action
+  // closes each the way its own close button would. Bounded, as every pass removes one screen.
+  for (std::size_t guard = root->WindowStack.size(); guard > 0; --guard) {
+    const Engine::Object* top = root->PeekWindow();
+    if (!top || top == GetObject()) return;
+    root->OnBackButtonPressed();
+  }
 }
 
 // Only the classic tutorial listens for completed lines, and it is not on any screen yet.

@@ -94,6 +94,19 @@ public:
   Engine::Routine UpdateScore(int ScoreToUpdate);
   void CompletedOnhelp(const std::string& Completed);
 
+  // --- the end of a game ---
+  // The no-fit test after a placement: when no tray piece fits anywhere, the game ends. It tests
+  // each piece on its own, so a piece the player is dragging stays selected.
+  void CheckForRestObjectPlacing();
+  // The ending shared by every cause: the reason announced, then the game-over screen. Only the
+  // first ending of a game counts; later ones (a second cause after the same placement) are ignored.
+  void EndGame(const std::string& reason);
+  Engine::Routine LoadGameOver(std::string reason);
+  // From the ending's start until a new game begins on this screen.
+  bool IsGameEnding() const { return gameEnding_; }
+  // A new game on this screen (retry, or a game given up): a later ending counts again.
+  void OnNewGame() { gameEnding_ = false; }
+
   // "Block_<row>_<column>": the row and the column; false when the name does not read so.
   static bool ParseCellName(const std::string& name, int& row, int& column);
 
@@ -120,7 +133,12 @@ private:
   static void PlayRandomClip(const std::vector<std::string>& clips);
   void ShowScore(int value) const;
 
+  // Closes whatever lies over this screen (a dialog, a settings menu) so that the game-over
+  // screen lies directly over the game it ends.
+  void CloseScreensAbove() const;
+
   Engine::Handle<Engine::Image> barImage_;
+  bool gameEnding_ = false;
   Engine::SubscriptionId subscription_ = 0;
 
   bool blockSelected_ = false;

@@ -209,6 +209,14 @@ void GameDataManager::OnApplicationFocus(bool Focus) {
   if (!GameDoc.Root()) return;
 
   const GamePlay* play = GamePlay::instance.Get();
+  if (play->IsGameEnding()) {
+    // The game is over but its screen has not opened yet: a stored copy would resume a board on
+    // which nothing fits, so an earlier copy is dropped instead.
+    Engine::Prefs::DeleteKey(kGameDataKey);
+    Engine::Prefs::DeleteKey(kLastMoveKey);
+    if (!Engine::Prefs::Flush()) Engine::Log::Error("GameDataManager: the store could not be written");
+    return;
+  }
   const ExtraManager* extra = ExtraManager::instance.Get();
   SetFixed("trashNum", "trashNum", std::to_string(extra ? extra->trashNum : 0));
   SetFixed("totalScore", "score", std::to_string(play->BestScore));

@@ -1,0 +1,74 @@
+#include "game/screens/GameOver.h"
+
+#include "engine/core/Object.h"
+#include "game/board/BlockTrayManager.h"
+#include "game/savegame/GameDataManager.h"
+#include "game/screens/ButtonGate.h"
+#include "game/screens/GameController.h"
+
+namespace Zorvik::Plenthor {
+
+namespace {
+void SetLabel(const Engine::Handle<Engine::Text>& label, const std::string& text) {
+  if (Engine::Text* t = label.Get()) t->text = text;
+}
+
+void BackAction() {
+  if (GameController* root = GameController::instance.Get()) root->OnBackButtonPressed();
+}
+}  // namespace
+
+void GameOver::OnEnable() {
+  // Quitting the app from here must start on the main screen, not in the finished game.
+  if (GameDataManager* data = GameDataManager::instance.Get()) data->ResetGameData();
+}
+
+void GameOver::Start() {
+  // Already on the stack from its opening; a second push is refused. (Interstitials are shown
+  // from here once the game has an advertising service.)
+  if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
+}
+
+void GameOver::RemapReferences(const Engine::CloneMap& map) {
+  map.Remap(txtScore);
+  map.Remap(txtBestScore);
+  map.Remap(txtGameOverReason);
+}
+
+void GameOver::setScore(GameMode GamePlayMode, int score, int bestScore, const std::string& reason) {
+  mode = GamePlayMode;
+  SetLabel(txtScore, std::to_string(score));
+  SetLabel(txtBestScore, "Best : " + std::to_string(bestScore));
+  SetLabel(txtGameOverReason, reason);
+}
+
+void GameOver::OnHomeButtonPressed() {
+  if (!PassInputGate(0.5f)) return;
+  PlayClick();
+  BackAction();
+}
+
+void GameOver::OnCloseButtonPressed() {
+  if (!PassInputGate(0.5f)) return;
+  PlayClick();
+  BackAction();
+}
+
+void GameOver::OnRetryButtonPressed() {
+  if (!PassInputGate(0.5f)) return;
+  PlayClick();
+  if (BlockTrayManager* tray = BlockTrayManager::instance.Get()) tray->ResetGame();
+  if (GameController* root = GameController::instance.Get()) root->RestartGamePlay();
+}
+
+void GameOver::OnShareButtonPressed() {
+  if (!PassInputGate(0.5f)) return;
+  PlayClick();
+}
+
+void GameOver::OnLeaderboardButtonPressed() {
+  if (!PassInputGate(0.5f)) return;
+  PlayClick();
+}
+
+}  // namespace Zorvik::Plenthor
