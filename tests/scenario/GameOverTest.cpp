@@ -1,0 +1,294 @@
+// The end of a game through the driver: a board with only isolated holes, a hand with one single
+// cell, and the drop that leaves nothing else to place. Then the announcement, the game-over
+// screen 2.4 s later, and the ways out of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/driver/Driver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Camera.h"
+#include "game/board/BlockManager.h"
+#include "game/board/BlockTrayManager.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/savegame/GameDataManager.h"
+#include "game/screens/GameController.h"
+
+using nlohmann::json;
+using Tessera::Driver;
+using namespace Zorvik::Plenthor;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+json Ok(Driver& d, const std::string& cmd) {
+  json answer = d.Run(cmd);
+  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
+  return answer;
+}
+
+Names Screens(const json& dump) {
+  Names names;
+  for (const auto& s : dump["screens"]) names.push_back(s["name"].get<std::string>());
+  return names;
+}
+
+Names Clips(const json& dump) {
+  Names clips;
+  for (const auto& s : dump["sounds"]) clips.push_back(s["clip"].get<std::string>());
+  return clips;
+}
+
+bool IsHole(int row, int column) { return column == row || column == (row + 5) % 10; }
+
+class GameOverFlow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Engine::Log::SetEcho(false);
+    Ok(d, "seed 7");
+    Ok(d, "pref-set Classic_playedBefore int 1");
+    Ok(d, "start");
+    Ok(d, "wait 0.5");
+    Ok(d, "play classic");
+    Ok(d, "wait 1.5");
+    play = GamePlay::instance.Get();
+    ASSERT_NE(play, nullptr);
+    // The hand is not refilled one by one, so it stays as each test leaves it.
+    play->upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAllEmpty;
+  }
+
+  // Two holes in every row and every column, none next to another: only a single cell fits,
+  // and filling one completes no line.
+  void FillAllButIsolatedHoles() {
+    BlockManager* board = BlockManager::instance.Get();
+    GameDataManager* data = GameDataManager::instance.Get();
+    ASSERT_TRUE(board && data && !play->blockSprite.empty());
+    for (BlockData& cell : board->BlockList) {
+      if (IsHole(cell.rowId, cell.columnId)) continue;
+      cell.isFilled = true;
+      cell.block->sprite = play->blockSprite[0];
+      cell.block->color = {0.9f, 0.3f, 0.1f, 1};
+      data->createBlockElement(cell.rowId, cell.columnId, cell.block->color, cell.block->sprite);
+    }
+  }
+
+  // The slots' pieces replaced by copies of the named templates (empty: no piece).
+  static void Hand(const Names& names) {
+    BlockTrayManager* tray = BlockTrayManager::instance.Get();
+    ASSERT_NE(tray, nullptr);
+    for (int s = 1; s <= 3; ++s) {
+      while (Engine::Object* old = tray->PieceIn(s)) Engine::Object::DestroyImmediate(old);
+      const std::string& name = names[static_cast<std::size_t>(s - 1)];
+      if (name.empty()) continue;
+      Engine::Object* templ = tray->FindTemplate(name);
+      ASSERT_NE(templ, nullptr) << name;
+      Engine::Object* piece = Engine::Object::Instantiate(templ, tray->Slot(s));
+      piece->SetName(name);
+      piece->SetLocalScale({0.6f, 0.6f, 1});
+      piece->SetLocalPosition({0, -60, 0});
+      piece->SetActive(true);
+    }
+  }
+
+  // The last drop: a single cell into the hole at (0, 0), leaving two pieces that fit nowhere.
+  // Returns the time of the frame the game ended in.
+  double EndTheGame() {
+    FillAllButIsolatedHoles();
+    Hand({"Single", "Square3", "Line5H"});
+    Ok(d, "frames 1");
+    const json placed = Ok(d, "place 1 0 0");
+    EXPECT_TRUE(placed["accepted"].get<bool>()) << placed.dump();
+    for (int i = 0; i < 60 && !play->IsGameEnding(); ++i) Ok(d, "frames 1");
+    EXPECT_TRUE(play->IsGameEnding());
+    return Ok(d, "dump")["time"].get<double>();
+  }
+
+  // Steps until the game-over screen is on the stack; the dump of the frame it appeared in.
+  json WaitForGameOverScreen() {
+    for (int i = 0; i < 400; ++i) {
+      json dump = Ok(d, "dump");
+      const Names screens = Screens(dump);
+      if (!screens.empty() && screens.back() == "GameOver") return dump;
+      Ok(d, "frames 1");
+    }
+    ADD_FAILURE() << "no game-over screen";
+    return json::object();
+  }
+
+  Driver d{Driver::Options{}};
+  GamePlay* play = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameOverFlow, TheReasonIsAnnouncedAndTheScreenOpens24SecondsLaterWithTheResult) {
+  const double ended = EndTheGame();
+  json dump = Ok(d, "dump");
+  EXPECT_EQ(dump["announcement"]["text"], "No more space");
+  EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+  Ok(d, "wait 1.0");
+  EXPECT_NEAR(Ok(d, "dump")["announcement"]["scale"].get<double>(), 1.0, 0.01);  // grown within 0.7 s
+
+  dump = WaitForGameOverScreen();
+  EXPECT_NEAR(dump["time"].get<double>() - ended, 2.4, 1.0 / 60 + 1e-6);
+  EXPECT_EQ(Screens(dump), (Names{"GamePlay", "GameOver"}));
+  const int score = play->Score;
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(dump["gameOver"]["score"], std::to_string(score));
+  EXPECT_EQ(dump["gameOver"]["best"], "Best : " + std::to_string(play->BestScore));
+  EXPECT_EQ(dump["gameOver"]["reason"], "No more space");
+  EXPECT_EQ(dump["gameOver"]["mode"], "classic");
+  EXPECT_EQ(Clips(dump), Names{"gameover"});
+  // The card shrinks away behind the screen.
+  Ok(d, "wait 1.0");
+  EXPECT_LT(Ok(d, "dump")["announcement"]["scale"].get<double>(), 0.01);
+}
+
+TEST_F(GameOverFlow, AFinishedGameIsNeverResumed) {
+  Ok(d, "focus 0");  // an earlier interruption stored the game
+  Ok(d, "focus 1");
+  ASSERT_TRUE(Ok(d, "pref-get GameData")["value"].is_string());
+  EndTheGame();
+  WaitForGameOverScreen();
+  EXPECT_TRUE(Ok(d, "pref-get GameData")["value"].is_null());
+  EXPECT_TRUE(Ok(d, "pref-get lastMoveData")["value"].is_null());
+  Ok(d, "quit");
+  Ok(d, "start");
+  Ok(d, "wait 0.5");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"MainScreen"});
+}
+
+TEST_F(GameOverFlow, LosingFocusDuringTheAnnouncementStoresNothing) {
+  Ok(d, "focus 0");
+  Ok(d, "focus 1");
+  EndTheGame();
+  Ok(d, "wait 1.0");
+  Ok(d, "focus 0");
+  EXPECT_TRUE(Ok(d, "pref-get GameData")["value"].is_null());
+  Ok(d, "kill");
+  Ok(d, "start");
+  Ok(d, "wait 0.5");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"MainScreen"});
+}
+
+TEST_F(GameOverFlow, HomeCloseAndBackLeaveOnlyANewMainScreen) {
+  for (const std::string how : {"click OnHomeButtonPressed", "click OnCloseButtonPressed", "key back"}) {
+    SCOPED_TRACE(how);
+    play = GamePlay::instance.Get();
+    ASSERT_NE(play, nullptr);
+    play->upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAllEmpty;
+    EndTheGame();
+    WaitForGameOverScreen();
+    Ok(d, "wait 0.6");
+    Ok(d, how);
+    Ok(d, "frames 1");
+    json dump = Ok(d, "dump");
+    EXPECT_EQ(Screens(dump), Names{"MainScreen"});
+    EXPECT_TRUE(dump["play"].is_null());
+    Ok(d, "wait 0.6");  // the game-over screen's slide-out is over
+    dump = Ok(d, "dump");
+    EXPECT_EQ(Screens(dump), Names{"MainScreen"});
+    EXPECT_TRUE(dump["gameOver"].is_null());
+    Ok(d, "play classic");
+    Ok(d, "wait 1.5");
+  }
+}
+
+TEST_F(GameOverFlow, RetryStartsOneNewGameOnTheSamePlayScreen) {
+  EndTheGame();
+  WaitForGameOverScreen();
+  Ok(d, "wait 0.6");
+  const GamePlay* before = play;
+  Ok(d, "dump");
+  Ok(d, "click OnRetryButtonPressed");
+  // A second tap on the screen sliding out is refused by the gate: one click, one new game.
+  d.Run("click OnRetryButtonPressed");
+  EXPECT_EQ(Clips(Ok(d, "dump")), Names{"click"});
+  Ok(d, "wait 0.6");
+  json dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+  EXPECT_EQ(GamePlay::instance.Get(), before);
+  EXPECT_EQ(dump["play"]["Score"], 0);
+  EXPECT_EQ(dump["play"]["gameEnding"], false);
+  for (const auto& cell : dump["board"]["cells"]) EXPECT_FALSE(cell["filled"].get<bool>());
+  for (const auto& slot : dump["tray"]) EXPECT_FALSE(slot["piece"].is_null());
+
+  // The new game can end again.
+  EndTheGame();
+  WaitForGameOverScreen();
+  EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"GamePlay", "GameOver"}));
+}
+
+TEST_F(GameOverFlow, ASecondEndingOfTheSameGameIsIgnored) {
+  EndTheGame();
+  play->EndGame("A bomb went off");
+  Names clips = Clips(WaitForGameOverScreen());
+  Ok(d, "wait 3.0");
+  const json dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), (Names{"GamePlay", "GameOver"}));
+  EXPECT_EQ(dump["gameOver"]["reason"], "No more space");
+  for (const std::string& clip : Clips(dump)) clips.push_back(clip);
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "gameover"), 1);
+}
+
+TEST_F(GameOverFlow, ADialogOpenedDuringTheAnnouncementIsClosedForTheGameOverScreen) {
+  EndTheGame();
+  Ok(d, "wait 0.6");
+  Ok(d, "key back");
+  EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"GamePlay", "Quit-Confirm-Play"}));
+  WaitForGameOverScreen();
+  EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"GamePlay", "GameOver"}));
+  Ok(d, "wait 0.6");
+  Ok(d, "key back");
+  Ok(d, "wait 0.6");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"MainScreen"});
+}
+
+TEST_F(GameOverFlow, TheTestFindsAFitInAnySlotAndNeverTakesTheDraggedPiece) {
+  FillAllButIsolatedHoles();
+  struct Case {
+    Names hand;
+    bool ends;
+  };
+  const Case cases[] = {
+      {{"Square3", "Line5H", "Single"}, false},  // only the third fits: the first two are tried everywhere
+      {{"", "", ""}, false},                      // nothing to test
+      {{"Square3", "", "Line5V"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hand[0] + "," + c.hand[1] + "," + c.hand[2]);
+    Hand(c.hand);
+    play->CheckForRestObjectPlacing();
+    EXPECT_EQ(play->IsGameEnding(), c.ends);
+    play->OnNewGame();
+  }
+
+  // A piece held by the player stays held while the tray is tested.
+  Hand({"Square3", "Line5H", "Single"});
+  Ok(d, "frames 1");
+  const BlockTrayManager* tray = BlockTrayManager::instance.Get();
+  Engine::Object* held = tray->PieceIn(2);
+  const Engine::Camera* cam = Engine::Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  const Engine::Vec2 at = cam->WorldToScreenPoint(tray->Slot(2)->WorldPosition()).XY();
+  Ok(d, "press " + std::to_string(at.x) + " " + std::to_string(1920 - at.y));
+  ASSERT_EQ(play->SelectedObject(), held);
+  play->CheckForRestObjectPlacing();
+  EXPECT_EQ(play->SelectedObject(), held);
+  EXPECT_FALSE(play->IsGameEnding());
+}
+
+TEST_F(GameOverFlow, ADiscardNeverEndsTheGame) {
+  FillAllButIsolatedHoles();
+  Hand({"Square3", "Line5H", "Line5V"});
+  Ok(d, "frames 1");
+  EXPECT_TRUE(Ok(d, "discard 1")["accepted"].get<bool>());
+  Ok(d, "wait 3.0");
+  const json dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+  EXPECT_EQ(dump["play"]["gameEnding"], false);
+}
