@@ -176,3 +176,36 @@ TEST(ScenarioFlow, OkOnTheQuitGameDialogEndsTheApp) {
   EXPECT_EQ(answer["running"], false);
   EXPECT_EQ(answer["quit"], true);
 }
+
+// The back key on each kind of screen, as the window stack sees it (bottom first).
+TEST(ScenarioFlow, BackOnEachScreenKindLeadsWhereTheStackSays) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> setup;  // driver commands from a started app on the main screen
+    Names before, after;
+  };
+  const Case cases[] = {
+      {"main screen", {}, {"MainScreen"}, {"MainScreen", "Quit-Confirm-Game"}},
+      {"quit confirmation", {"key back", "wait 0.6"}, {"MainScreen", "Quit-Confirm-Game"}, {"MainScreen"}},
+      {"playing", {"play classic", "wait 1.5"}, {"GamePlay"}, {"GamePlay", "Quit-Confirm-Play"}},
+      {"quit confirmation over a game",
+       {"play bomb", "wait 1.5", "key back", "wait 0.6"},
+       {"GamePlay", "Quit-Confirm-Play"},
+       {"GamePlay"}},
+      {"hexagonal game", {"play hexa", "wait 1.5"}, {"GamePlay"}, {"GamePlay", "Quit-Confirm-Play"}},
+      {"first game of a mode", {"click OnPlayPlusButtonPressed", "wait 0.6"}, {"MainScreen", "PlusModeIntroScreen"}, {"MainScreen"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver d{Driver::Options{}};
+    Ok(d, "start");
+    Ok(d, "wait 0.5");
+    for (const char* cmd : c.setup) Ok(d, cmd);
+    EXPECT_EQ(Screens(Ok(d, "dump")), c.before);
+    Ok(d, "key back");
+    Ok(d, "wait 0.6");  // a removed screen is gone once its slide-out is over
+    const json dump = Ok(d, "dump");
+    EXPECT_EQ(Screens(dump), c.after);
+    for (const auto& s : dump["screens"]) EXPECT_FALSE(s["removing"].get<bool>());
+  }
+}

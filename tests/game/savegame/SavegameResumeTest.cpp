@@ -143,8 +143,8 @@ protected:
   }
 };
 
-TEST_F(SavegameResume, AStoredClassicAndHexaGameComeBackWithBoardScoreAndTray) {
-  for (GameMode mode : {GameMode::classic, GameMode::hexa}) {
+TEST_F(SavegameResume, AStoredGameOfEachModeComesBackWithBoardScoreAndTray) {
+  for (GameMode mode : {GameMode::classic, GameMode::plus, GameMode::bomb, GameMode::hexa, GameMode::timer}) {
     SCOPED_TRACE(static_cast<int>(mode));
     Launch();
     OpenGame(mode);
@@ -157,7 +157,8 @@ TEST_F(SavegameResume, AStoredClassicAndHexaGameComeBackWithBoardScoreAndTray) {
     app->Focus(false);
     ASSERT_NE(OnDisk("GameData"), "<absent>");
 
-    GamePlay::GamePlayMode = GameMode::plus;  // a new process starts on the default mode
+    // A new process starts on some other mode.
+    GamePlay::GamePlayMode = mode == GameMode::plus ? GameMode::classic : GameMode::plus;
     Restart();
     Frames(1);
     EXPECT_EQ(GamePlay::instance.Get(), nullptr) << "resumed before the 0.2 s check";
@@ -184,9 +185,9 @@ TEST_F(SavegameResume, AStoredClassicAndHexaGameComeBackWithBoardScoreAndTray) {
     EXPECT_EQ(ExtraManager::instance.Get()->trashNum, 5);
     // Rebuilt once: emptied, so a kill now does not resume it again.
     EXPECT_EQ(Engine::Prefs::GetString("GameData", "x"), "");
-    // The move before the close can still be undone.
+    // The move before the close can still be undone (bomb mode never offers undo).
     EXPECT_FALSE(GameDataManager::instance.Get()->lastMoveData.empty());
-    EXPECT_TRUE(play->btnUndo.Get()->GetObject()->ActiveSelf());
+    EXPECT_EQ(play->btnUndo.Get()->GetObject()->ActiveSelf(), mode != GameMode::bomb);
 
     app->Kill();
     app.reset();
