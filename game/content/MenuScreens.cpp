@@ -68,6 +68,18 @@ Object* AddButton(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos
   return o;
 }
 
+// A secondary button on a card, in the empty cell's colour so that it reads as a button there.
+template <class T>
+Object* AddSecondaryButton(Object* card, const std::string& name, Vec2 position, Vec2 size, const std::string& captionKey,
+                           int fontSize, T* target, const std::string& handler, void (T::*method)(),
+                           const Palette& palette) {
+  Object* o = Rect(name, card, kCentre, position, size);
+  FollowTheme(AddImage(o, "panel", palette.emptyCell.dark, true), palette.emptyCell);
+  o->AddComponent<Engine::Button>()->Bind(handler, target, method);
+  FollowTheme(AddLabel(Stretched("Text", o), captionKey, fontSize, palette.text.dark), palette.text);
+  return o;
+}
+
 Engine::Image* AddBackground(Object& root, const Palette& palette) {
   // Opaque and catching presses: nothing under the screen is seen or touched.
   Engine::Image* image = AddImage(Stretched("Background", &root), "", palette.background.dark, true);
@@ -138,10 +150,8 @@ void BuildQuitDialog(Object& root, const std::string& messageKey) {
   FollowTheme(AddLabel(Rect("txtMessage", panel, kCentre, {0, 50}, {800, 220}), messageKey, 50, palette.text.dark),
               palette.text);
 
-  Object* close = Rect("btnClose", panel, kCentre, {-200, -200}, {340, 130});
-  FollowTheme(AddImage(close, "panel", palette.emptyCell.dark, true), palette.emptyCell);
-  close->AddComponent<Engine::Button>()->Bind("OnCloseButtonPressed", dialog, &Dialog::OnCloseButtonPressed);
-  FollowTheme(AddLabel(Stretched("Text", close), "BtnClose", 56, palette.text.dark), palette.text);
+  AddSecondaryButton(panel, "btnClose", {-200, -200}, {340, 130}, "BtnClose", 56, dialog, "OnCloseButtonPressed",
+                     &Dialog::OnCloseButtonPressed, palette);
 
   Object* ok = Rect("btnOk", panel, kCentre, {200, -200}, {340, 130});
   AddImage(ok, "panel", kOkColor, true);
@@ -189,10 +199,10 @@ void BuildGameOverScreen(Object& root) {
   retry->AddComponent<Engine::Button>()->Bind("OnRetryButtonPressed", screen, &GameOver::OnRetryButtonPressed);
   AddLabel(Stretched("Text", retry), "BtnRetry", 64, kWhite);
 
-  AddButton(panel, "btnHome", kCentre, {-165, -390}, {310, 140}, "BtnHome", 56, screen, "OnHomeButtonPressed",
-            &GameOver::OnHomeButtonPressed, palette);
-  AddButton(panel, "btnShare", kCentre, {165, -390}, {310, 140}, "BtnShare", 56, screen, "OnShareButtonPressed",
-            &GameOver::OnShareButtonPressed, palette);
+  AddSecondaryButton(panel, "btnHome", {-165, -390}, {310, 140}, "BtnHome", 56, screen, "OnHomeButtonPressed",
+                     &GameOver::OnHomeButtonPressed, palette);
+  AddSecondaryButton(panel, "btnShare", {165, -390}, {310, 140}, "BtnShare", 56, screen, "OnShareButtonPressed",
+                     &GameOver::OnShareButtonPressed, palette);
 
   Object* close = AddButton(panel, "btnClose", {1, 1}, {-80, -80}, {110, 110}, "", 0, screen, "OnCloseButtonPressed",
                             &GameOver::OnCloseButtonPressed, palette);

@@ -56,6 +56,11 @@ void MainScreen::LaunchMode(GameMode mode, const char* flagKey, const char* intr
   Engine::Prefs::SetInt(flagKey, 1);
 }
 
+void MainScreen::OnPlayMoreButtonPressed() {
+  if (!PassInputGate(0.5f)) return;
+  PlayClick();
+}
+
 void MainScreen::OnMenuButtonPressed() {
   if (!PassInputGate(1.0f)) return;
   PlayClick();

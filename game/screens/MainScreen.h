@@ -18,6 +18,8 @@ public:
   void OnPlayHexaButtonPressed();
   void OnPlayPlusButtonPressed();
   void OnPlayBombPressed();
+  // The more-games button: the click, and nothing more until the game lists other apps.
+  void OnPlayMoreButtonPressed();
   // The settings button; the menu it opens is not part of the game yet.
   void OnMenuButtonPressed();
   // The language button: brings the language chooser of the canvas to the front, if the scene has one.
