@@ -217,6 +217,17 @@ TEST_F(GameOverFlow, RetryStartsOneNewGameOnTheSamePlayScreen) {
   for (const auto& cell : dump["board"]["cells"]) EXPECT_FALSE(cell["filled"].get<bool>());
   for (const auto& slot : dump["tray"]) EXPECT_FALSE(slot["piece"].is_null());
 
+  // The snapshots went with the finished game: undoing the first move of the new one empties the
+  // board and the score, and leaves the tray as it is.
+  ASSERT_TRUE(Ok(d, "place 1 4 4")["accepted"].get<bool>());
+  Ok(d, "wait 1.0");
+  const json hand = Ok(d, "dump")["tray"];
+  Ok(d, "click OnUndoButtonPressed");
+  dump = Ok(d, "dump");
+  for (const auto& cell : dump["board"]["cells"]) EXPECT_FALSE(cell["filled"].get<bool>());
+  EXPECT_EQ(dump["play"]["Score"], 0);
+  EXPECT_EQ(dump["tray"], hand);
+
   // The new game can end again.
   EndTheGame();
   WaitForGameOverScreen();
