@@ -406,11 +406,13 @@ json Driver::PlacePiece(const std::string& cmd, const Args& args) {
   }
   QueuePointer(static_cast<int>(Engine::PointerAction::Up), releaseAt);
   StepFrames(1);
-  const bool left = tray->PieceIn(s) != piece || !piece->ActiveInHierarchy();
+  // Placed or discarded, the piece is let go; sent back to the tray it stays selected. Whether it
+  // left the slot cannot tell: the refill may take that very piece from the pool again.
+  const bool released = !play->BlockSelected();
   return {{"time", Engine::Time::time()},
           {"piece", pieceName},
           {"picked", picked},
-          {"accepted", picked && left},
+          {"accepted", picked && released},
           {"placing", play->IsPlacementRunning()}};
 }
 

@@ -1,23 +1,57 @@
-// tessera-driver: the app without a window, on the exact 1/60 s clock, driven one command per line.
+// tessera-driver: the app without a window, on the exact 1/60 s clock, driven one command per line,
+// or, with --bot, playing whole games by itself.
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "app/driver/Bot.h"
 #include "app/driver/Driver.h"
 #include "engine/data/NumberText.h"
+#include "game/gameplay/GameMode.h"
 
 namespace {
 void Usage(std::ostream& out) {
   out << "usage: tessera-driver [--script FILE] [--data-dir DIR] [--screen W H] [--assets DIR]\n"
+         "       tessera-driver --bot [--mode MODE] [--games N] [--seed S] [--max-moves N] [--data-dir DIR] ...\n"
          "Reads one command per line (from FILE or standard input) and answers each with one line of JSON.\n"
-         "Commands are listed by the command 'help' and in docs/driver.md.\n";
+         "Commands are listed by the command 'help' and in docs/driver.md.\n"
+         "--bot plays N games of MODE (classic, plus, bomb, hexa, timer or 0-4; default classic, 1 game,\n"
+         "seed 1) by itself and prints one JSON line per game and a summary line.\n";
+}
+
+// A whole number in [lo, hi], or exit code 2.
+int WholeNumber(const std::string& option, const std::string& text, int lo, int hi) {
+  int v = 0;
+  if (!Engine::NumberText::ParseInt(text, v) || v < lo || v > hi) {
+    std::cerr << option << " needs a whole number from " << lo << " to " << hi << "\n";
+    std::exit(2);
+  }
+  return v;
+}
+
+int RunBot(const Tessera::Driver::Options& options, const Tessera::Bot::Options& botOptions) {
+  Tessera::Driver driver(options);
+  Tessera::Bot bot(driver, botOptions);
+  const auto summary = bot.Run([](const Tessera::Bot::GameResult& game) { std::cout << game.ToJson().dump() << std::endl; });
+  std::cout << summary.ToJson().dump() << std::endl;
+  if (driver.GetApp()) driver.Run("quit");  // in order, so that a store on disk keeps the best scores
+  if (!summary.ok) {
+    std::cerr << "the bot could not go on: " << bot.Problem() << "\n";
+    return 1;
+  }
+  return 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   Tessera::Driver::Options options;
   std::string script;
+  bool bot = false;
+  bool botOption = false;  // an option that only the bot takes
+  Tessera::Bot::Options botOptions;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -40,6 +74,24 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.screen = {w, h};
+    } else if (a == "--bot") {
+      bot = true;
+    } else if (a == "--mode") {
+      const std::string mode = next("a mode");
+      if (!Zorvik::Plenthor::ParseGameMode(mode, botOptions.mode)) {
+        std::cerr << "unknown mode " << mode << " (classic, plus, bomb, hexa, timer or 0-4)\n";
+        return 2;
+      }
+      botOption = true;
+    } else if (a == "--games") {
+      botOptions.games = WholeNumber(a, next("a number"), 1, 1000000);
+      botOption = true;
+    } else if (a == "--seed") {
+      botOptions.seed = static_cast<std::uint32_t>(WholeNumber(a, next("a number"), 0, 2147483647));
+      botOption = true;
+    } else if (a == "--max-moves") {
+      botOptions.maxMoves = WholeNumber(a, next("a number"), 1, 2147483647);
+      botOption = true;
     } else if (a == "--help" || a == "-h") {
       Usage(std::cout);
       return 0;
@@ -49,6 +101,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  if (botOption && !bot) {
+    std::cerr << "--mode, --games, --seed and --max-moves go with --bot\n";
+    return 2;
+  }
+  if (bot && !script.empty()) {
+    std::cerr << "--bot plays by itself and takes no --script\n";
+    return 2;
+  }
+  if (bot) return RunBot(options, botOptions);
 
   std::ifstream file;
   if (!script.empty()) {

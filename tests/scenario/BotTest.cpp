@@ -1,0 +1,206 @@
+// The self-playing bot: whole games through the driver's commands, as a player plays them, in
+// every mode; the way out of a finished game by retry and by home; and the binary's --bot run.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "app/driver/Bot.h"
+#include "app/driver/Driver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "game/board/BlockManager.h"
+#include "game/board/BlockTrayManager.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/savegame/GameDataManager.h"
+#include "game/screens/GameController.h"
+#include "game/screens/GameOver.h"
+
+using nlohmann::json;
+using Tessera::Bot;
+using Tessera::Driver;
+using namespace Zorvik::Plenthor;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr int kTestMoves = 80;  // a bot game runs to thousands of moves; the cap keeps a test short
+
+json Ok(Driver& d, const std::string& cmd) {
+  json answer = d.Run(cmd);
+  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
+  return answer;
+}
+
+Names Stack() {
+  const GameController* root = GameController::instance.Get();
+  return root ? root->WindowNames() : Names{};
+}
+
+bool GameOverScreenExists() {
+  const Engine::Scene* scene = Engine::Scene::Current();
+  return scene && scene->FindObjectOfType<GameOver>(true) != nullptr;
+}
+
+// One game from a fresh app: the main screen, the mode's button, its introduction, the game.
+struct Played {
+  Bot::GameResult result;
+  Names stack;
+};
+
+Played PlayFresh(GameMode mode, std::uint32_t seed) {
+  Driver d{Driver::Options{}};
+  Bot::Options options;
+  options.mode = mode;
+  options.seed = seed;
+  options.maxMoves = kTestMoves;
+  Bot bot(d, options);
+  Played p{bot.PlayGame(), Stack()};
+  return p;
+}
+
+// The board crowded with filled cells but for two holes in every row and column, none next to
+// another, so that only a single cell fits; and a hand with one single. The game ends within a
+// few moves.
+void Crowd() {
+  BlockManager* board = BlockManager::instance.Get();
+  GameDataManager* data = GameDataManager::instance.Get();
+  const GamePlay* play = GamePlay::instance.Get();
+  BlockTrayManager* tray = BlockTrayManager::instance.Get();
+  ASSERT_TRUE(board && data && play && tray && !play->blockSprite.empty());
+  for (BlockData& cell : board->BlockList) {
+    if (cell.columnId == cell.rowId || cell.columnId == (cell.rowId + 5) % 10) continue;
+    cell.isFilled = true;
+    cell.block->sprite = play->blockSprite[0];
+    cell.block->color = {0.9f, 0.3f, 0.1f, 1};
+    data->createBlockElement(cell.rowId, cell.columnId, cell.block->color, cell.block->sprite);
+  }
+  const Names hand{"Single", "Square3", "Line5H"};
+  for (int s = 1; s <= 3; ++s) {
+    while (Engine::Object* old = tray->PieceIn(s)) Engine::Object::DestroyImmediate(old);
+    Engine::Object* templ = tray->FindTemplate(hand[static_cast<std::size_t>(s - 1)]);
+    ASSERT_NE(templ, nullptr);
+    Engine::Object* piece = Engine::Object::Instantiate(templ, tray->Slot(s));
+    piece->SetName(hand[static_cast<std::size_t>(s - 1)]);
+    piece->SetLocalScale({0.6f, 0.6f, 1});
+    piece->SetLocalPosition({0, -60, 0});
+    piece->SetActive(true);
+  }
+}
+
+}  // namespace
+
+TEST(ScenarioBot, EveryModeIsPlayedThroughTheButtonsToItsEndAndRepeatsWithTheSameSeed) {
+  for (const GameMode mode : {GameMode::classic, GameMode::plus, GameMode::bomb, GameMode::hexa, GameMode::timer}) {
+    SCOPED_TRACE(ModeName(mode));
+    const Played first = PlayFresh(mode, 3);
+    const Bot::GameResult& r = first.result;
+    EXPECT_EQ(r.mode, ModeName(mode));
+    EXPECT_TRUE(r.reason == "No more space" || r.reason == "cap") << r.reason;
+    EXPECT_GT(r.moves, 0);
+    EXPECT_LE(r.moves, kTestMoves);
+    EXPECT_GE(r.score, 10 * r.moves);
+    // The lines the bot counted are the ones the game paid for.
+    EXPECT_EQ(r.score, 10 * r.cells + r.linePoints);
+    EXPECT_GT(r.lines, 0);
+    EXPECT_EQ(r.failedDrops, 0);
+    EXPECT_EQ(r.misplaced, 0);
+    EXPECT_GT(r.seconds, 0.0);
+    // A finished game waits on its result; a game given up leaves the main screen alone.
+    EXPECT_EQ(first.stack, r.ended ? (Names{"GamePlay", "GameOver"}) : Names{"MainScreen"});
+
+    const Played again = PlayFresh(mode, 3);
+    EXPECT_EQ(again.result.score, r.score);
+    EXPECT_EQ(again.result.moves, r.moves);
+    EXPECT_EQ(again.result.lines, r.lines);
+    EXPECT_EQ(again.result.seconds, r.seconds);
+    EXPECT_EQ(again.result.reason, r.reason);
+  }
+}
+
+TEST(ScenarioBot, AFinishedGameIsReadAndLeftByRetryOrByHomeWithItsScreenGone) {
+  Engine::Log::SetEcho(false);
+  Driver d{Driver::Options{}};
+  Ok(d, "seed 7");
+  Ok(d, "start");
+  Ok(d, "frames 1");
+  Ok(d, "play classic");
+  Ok(d, "wait 1.5");
+  Bot bot(d, Bot::Options{});
+
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "retry" : "home");
+    Crowd();
+    Ok(d, "frames 1");
+    const Bot::GameResult r = bot.PlayGame();
+    ASSERT_TRUE(r.ended) << r.reason;
+    EXPECT_EQ(r.reason, "No more space");
+    EXPECT_EQ(Stack(), (Names{"GamePlay", "GameOver"}));
+    const GamePlay* play = GamePlay::instance.Get();
+    ASSERT_NE(play, nullptr);
+    EXPECT_GE(r.moves, 1);
+    EXPECT_EQ(r.moves, play->TotalMoves);
+    EXPECT_EQ(r.score, play->Score);
+    EXPECT_EQ(r.score, 10 * r.cells + r.linePoints);
+
+    if (retry) {
+      ASSERT_TRUE(bot.Retry()) << bot.Problem();
+      EXPECT_EQ(Stack(), Names{"GamePlay"});
+      EXPECT_FALSE(GameOverScreenExists());
+      EXPECT_EQ(GamePlay::instance->Score, 0);
+      for (const BlockData& cell : BlockManager::instance->BlockList) EXPECT_FALSE(cell.isFilled);
+      for (int s = 1; s <= 3; ++s) EXPECT_NE(BlockTrayManager::instance->PieceIn(s), nullptr);
+    } else {
+      ASSERT_TRUE(bot.Home()) << bot.Problem();
+      EXPECT_EQ(Stack(), Names{"MainScreen"});
+      EXPECT_FALSE(GameOverScreenExists());
+      EXPECT_EQ(GamePlay::instance.Get(), nullptr);
+    }
+  }
+  // Neither is possible without a game-over screen.
+  EXPECT_FALSE(bot.Retry());
+  EXPECT_FALSE(bot.Home());
+}
+
+TEST(ScenarioBot, TheBinaryPrintsALinePerGameAndASummaryAndRefusesBadOptions) {
+  const std::string bin = TESSERA_DRIVER_PATH;
+  FILE* pipe = ::popen((bin + " --bot --mode hexa --games 2 --seed 5 --max-moves 40").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<json> lines;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe)) lines.push_back(json::parse(buf.data()));
+  EXPECT_EQ(::pclose(pipe), 0);
+  ASSERT_EQ(lines.size(), 3u);
+  int moves = 0;
+  for (int g = 0; g < 2; ++g) {
+    const json& game = lines[static_cast<std::size_t>(g)];
+    EXPECT_EQ(game["game"], g + 1);
+    EXPECT_EQ(game["mode"], "hexa");
+    EXPECT_EQ(game["moves"], 40);
+    EXPECT_EQ(game["reason"], "cap");
+    EXPECT_GE(game["score"].get<int>(), 400);
+    EXPECT_GE(game["lines"].get<int>(), 0);
+    EXPECT_GT(game["seconds"].get<double>(), 0.0);
+    moves += game["moves"].get<int>();
+  }
+  const json& summary = lines[2];
+  EXPECT_EQ(summary["summary"], true);
+  EXPECT_EQ(summary["games"], 2);
+  EXPECT_EQ(summary["mode"], "hexa");
+  EXPECT_EQ(summary["totalMoves"], moves);
+  EXPECT_DOUBLE_EQ(summary["meanScore"].get<double>(), (lines[0]["score"].get<double>() + lines[1]["score"].get<double>()) / 2);
+  EXPECT_EQ(summary["bestScore"], std::max(lines[0]["score"].get<int>(), lines[1]["score"].get<int>()));
+
+  for (const std::string bad : {"--bot --mode nine", "--bot --games 0", "--bot --seed -1", "--bot --max-moves x",
+                                "--mode classic", "--bot --script run.txt", "--bot --games"}) {
+    SCOPED_TRACE(bad);
+    const int status = std::system((bin + " " + bad + " >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+  }
+}
