@@ -169,6 +169,8 @@ void GamePlay::OnPointerDown(Engine::PointerEventData& eventData) {
   Engine::Object* piece = hit->Child(0);
   blockSelected_ = true;
   SelectedObject_ = piece;
+  // A piece still sliding into its slot follows the finger from now on, not the slide.
+  Engine::Tween::Stop(piece);
   if (Engine::Object* container = piece->FindChild("blocksContainer")) container->SetLocalScale(Engine::Vec3::One());
   piece->SetLocalScale({0.9f, 0.9f, 0.9f});
   MoveToPointer(piece, eventData.position);
@@ -518,7 +520,6 @@ void GamePlay::CheckForRestObjectPlacing() {
   if (pieces.empty()) return;  // nothing to test: the game goes on
 
   for (const Block* piece : pieces) {
-    LastCheckedBlock_ = piece->GetObject();
     for (const BlockData& cell : board->BlockList) {
       if (cell.isFilled) continue;
       const Engine::Image* image = cell.block.Get();

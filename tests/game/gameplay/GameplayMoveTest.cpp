@@ -3,6 +3,8 @@
 // placement runs.
 #include <gtest/gtest.h>
 
+#include "engine/flow/Tween.h"
+
 #include <limits>
 #include <ostream>
 #include <string>
@@ -257,6 +259,34 @@ TEST_F(GameplayMove, TheFitTestOfAnyPieceLeavesTheDraggedOneAlone) {
     edge->SetName(name);
     EXPECT_FALSE(play->CheckForEmptyBlocks(edge, *other->GetComponent<Block>())) << name;
   }
+}
+
+TEST_F(GameplayMove, APiecePickedUpWhileItSlidesInFollowsTheFingerAndLandsWhereDropped) {
+  Open(GameMode::classic);
+  PutPiece(1, "Single");
+  Drop(1, 0, 0);
+  for (int i = 0; i < 30 && play->IsPlacementRunning(); ++i) Frames(1);
+  Engine::Object* fresh = tray->PieceIn(3);
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_TRUE(Engine::Tween::IsTweening(fresh)) << "the refill's piece should still be sliding in";
+  const std::vector<BlockShapeDetails> offsets = fresh->GetComponent<Block>()->ObjectDetails.objectBlocksids;
+  Press(3);
+  ASSERT_EQ(play->SelectedObject(), fresh);
+  DragProbeToCell(4, 4);
+  Release();
+  Frames(2);
+  for (const BlockShapeDetails& o : offsets) EXPECT_TRUE(Filled(4 + o.rowID, 4 + o.columnId)) << o.rowID << "," << o.columnId;
+
+  // The same for a new hand, which slides in as a whole.
+  tray->ResetGame();
+  for (int i = 0; i < 60 && !tray->PieceIn(1); ++i) Frames(1);
+  ASSERT_TRUE(Engine::Tween::IsTweening(tray->blockContainer.Get())) << "the new hand should still be sliding in";
+  const std::vector<BlockShapeDetails> first = tray->PieceIn(1)->GetComponent<Block>()->ObjectDetails.objectBlocksids;
+  Press(1);
+  DragProbeToCell(4, 4);
+  Release();
+  Frames(2);
+  for (const BlockShapeDetails& o : first) EXPECT_TRUE(Filled(4 + o.rowID, 4 + o.columnId)) << o.rowID << "," << o.columnId;
 }
 
 }  // namespace
