@@ -19,23 +19,18 @@
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
+#include "tests/support/DriverSteps.h"
 
 using nlohmann::json;
 using Tessera::Bot;
 using Tessera::Driver;
+using Tessera::Testing::Names;
+using Tessera::Testing::Ok;
 using namespace Zorvik::Plenthor;
 
 namespace {
 
-using Names = std::vector<std::string>;
-
 constexpr int kTestMoves = 80;  // a bot game runs to thousands of moves; the cap keeps a test short
-
-json Ok(Driver& d, const std::string& cmd) {
-  json answer = d.Run(cmd);
-  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
-  return answer;
-}
 
 Names Stack() {
   const GameController* root = GameController::instance.Get();

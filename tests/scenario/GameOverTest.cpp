@@ -16,32 +16,17 @@
 #include "game/gameplay/GamePlay.h"
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
+#include "tests/support/DriverSteps.h"
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Clips;
+using Tessera::Testing::Names;
+using Tessera::Testing::Ok;
+using Tessera::Testing::Screens;
 using namespace Zorvik::Plenthor;
 
 namespace {
-
-using Names = std::vector<std::string>;
-
-json Ok(Driver& d, const std::string& cmd) {
-  json answer = d.Run(cmd);
-  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
-  return answer;
-}
-
-Names Screens(const json& dump) {
-  Names names;
-  for (const auto& s : dump["screens"]) names.push_back(s["name"].get<std::string>());
-  return names;
-}
-
-Names Clips(const json& dump) {
-  Names clips;
-  for (const auto& s : dump["sounds"]) clips.push_back(s["clip"].get<std::string>());
-  return clips;
-}
 
 bool IsHole(int row, int column) { return column == row || column == (row + 5) % 10; }
 

@@ -8,17 +8,11 @@
 #include "engine/data/XmlDocument.h"
 #include "game/board/BlockManager.h"
 #include "game/gameplay/GamePlay.h"
+#include "tests/support/DriverSteps.h"
 
 using nlohmann::json;
 using Tessera::Driver;
-
-namespace {
-json Ok(Driver& d, const std::string& cmd) {
-  json answer = d.Run(cmd);
-  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
-  return answer;
-}
-}  // namespace
+using Tessera::Testing::Ok;
 
 TEST(ScenarioPlayScreen, EveryModeOpensWithItsBoardTrayAndDocument) {
   struct Case {

@@ -7,31 +7,16 @@
 #include <vector>
 
 #include "app/driver/Driver.h"
+#include "tests/support/DriverSteps.h"
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Clips;
+using Tessera::Testing::Names;
+using Tessera::Testing::Ok;
+using Tessera::Testing::Screens;
 
 namespace {
-
-json Ok(Driver& d, const std::string& cmd) {
-  json answer = d.Run(cmd);
-  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
-  return answer;
-}
-
-std::vector<std::string> Screens(const json& dump) {
-  std::vector<std::string> names;
-  for (const auto& s : dump["screens"]) names.push_back(s["name"].get<std::string>());
-  return names;
-}
-
-std::vector<std::string> Clips(const json& dump) {
-  std::vector<std::string> clips;
-  for (const auto& s : dump["sounds"]) clips.push_back(s["clip"].get<std::string>());
-  return clips;
-}
-
-using Names = std::vector<std::string>;
 
 struct ModeCase {
   const char* handler;

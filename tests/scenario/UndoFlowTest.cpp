@@ -7,17 +7,13 @@
 
 #include "app/driver/Driver.h"
 #include "engine/core/Log.h"
+#include "tests/support/DriverSteps.h"
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Ok;
 
 namespace {
-json Ok(Driver& d, const std::string& cmd) {
-  json answer = d.Run(cmd);
-  EXPECT_TRUE(answer["ok"].get<bool>()) << cmd << " -> " << answer.dump();
-  return answer;
-}
-
 int FilledCells(const json& dump) {
   int n = 0;
   for (const auto& cell : dump["board"]["cells"]) n += cell["filled"].get<bool>();
