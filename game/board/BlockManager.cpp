@@ -64,6 +64,22 @@ bool CurrentThemeIsDark() {
   return theme ? theme->isDarkTheme : true;
 }
 
+// The document's current score; text that is no number counts as 0, with a log line.
+int StoredScore(const GameDataManager& data, const std::string& what) {
+  const std::string scoreText = data.GetFixed("currentScore", "score");
+  int score = 0;
+  if (!Engine::NumberText::ParseInt(scoreText, score)) {
+    Engine::Log::Error("BlockManager: " + what + " \"" + scoreText + "\" is not a number; it counts as 0");
+    score = 0;
+  }
+  return score;
+}
+
+void ShowScore(GamePlay* play, int score) {
+  if (!play) return;
+  play->Score = score;
+  if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
+}
 }  // namespace
 
 void BlockManager::Awake() {
@@ -131,16 +147,7 @@ void BlockManager::InitializeBlocks() {
   }
 
   if (resuming) {
-    const std::string scoreText = data->GetFixed("currentScore", "score");
-    int score = 0;
-    if (!Engine::NumberText::ParseInt(scoreText, score)) {
-      Engine::Log::Error("BlockManager: the saved score \"" + scoreText + "\" is not a number; it counts as 0");
-      score = 0;
-    }
-    if (play) {
-      play->Score = score;
-      if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
-    }
+    ShowScore(play, StoredScore(*data, "the saved score"));
     Engine::Prefs::SetString("GameData", "");
     // Written through at once: a kill before the next save must not resume this game again.
     if (!Engine::Prefs::Flush()) Engine::Log::Error("BlockManager: the store could not be written after the resume");
@@ -300,22 +307,10 @@ void BlockManager::ProcessUndo() {
   }
 
   if (snapshot) {
-    const std::string scoreText = data->GetFixed("currentScore", "score");
-    int score = 0;
-    if (!Engine::NumberText::ParseInt(scoreText, score)) {
-      Engine::Log::Error("BlockManager: the snapshot's score \"" + scoreText + "\" is not a number; it counts as 0");
-      score = 0;
-    }
-    if (play) {
-      play->Score = score;
-      if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
-    }
+    ShowScore(play, StoredScore(*data, "the snapshot's score"));
     if (BlockTrayManager* tray = BlockTrayManager::instance.Get()) tray->SpawnSuggetedBlocks();
   } else {
-    if (play) {
-      play->Score = 0;
-      if (Engine::Text* t = play->txtScore.Get()) t->text = "0";
-    }
+    ShowScore(play, 0);
     data->SetFixed("currentScore", "score", "0");
   }
   hideUndo();
