@@ -80,6 +80,17 @@ void ShowScore(GamePlay* play, int score) {
   play->Score = score;
   if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
 }
+// Every position of the grid that has a cell object, in row-major order, with the running
+// position counter (positions without a cell count too): visit(counter, row, column, cell, image),
+// the image null when the cell has none.
+template <class Visit>
+void ForEachCell(const Engine::Object& board, int rows, int columns, Visit&& visit) {
+  int counter = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c, ++counter)
+      if (Engine::Object* cell = board.FindChild(CellName(r, c)))
+        visit(counter, r, c, *cell, cell->GetComponent<Engine::Image>());
+}
 }  // namespace
 
 void BlockManager::Awake() {
@@ -126,25 +137,19 @@ void BlockManager::InitializeBlocks() {
   const std::string newCellSprite = play ? play->blockImage : std::string();
 
   BlockList.clear();
-  int counter = 0;
-  for (int r = 0; r < TotalRows; ++r) {
-    for (int c = 0; c < TotalColumns; ++c, ++counter) {
-      Engine::Object* cell = GetObject()->FindChild(CellName(r, c));
-      if (!cell) continue;
-      Engine::Image* image = cell->GetComponent<Engine::Image>();
-      if (!image) {
-        Engine::Log::Error("BlockManager: " + cell->Path() + " has no image; the position is left out");
-        continue;
-      }
-      image->color = blockColor;
-      if (resuming) {
-        BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
-      } else {
-        BlockList.push_back(BlockData{counter, r, c, false, image});
-        if (data) data->createBlockElement(r, c, newCellColor, newCellSprite);
-      }
+  ForEachCell(*GetObject(), TotalRows, TotalColumns, [&](int counter, int r, int c, const Engine::Object& cell, Engine::Image* image) {
+    if (!image) {
+      Engine::Log::Error("BlockManager: " + cell.Path() + " has no image; the position is left out");
+      return;
     }
-  }
+    image->color = blockColor;
+    if (resuming) {
+      BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
+    } else {
+      BlockList.push_back(BlockData{counter, r, c, false, image});
+      if (data) data->createBlockElement(r, c, newCellColor, newCellSprite);
+    }
+  });
 
   if (resuming) {
     ShowScore(play, StoredScore(*data, "the saved score"));
@@ -242,19 +247,13 @@ void BlockManager::ReInitializeBlocks() {
   const GamePlay* play = GamePlay::instance.Get();
   const std::string emptySprite = play ? play->blockImage : std::string();
   BlockList.clear();
-  int counter = 0;
-  for (int r = 0; r < TotalRows; ++r) {
-    for (int c = 0; c < TotalColumns; ++c, ++counter) {
-      Engine::Object* cell = GetObject()->FindChild(CellName(r, c));
-      if (!cell) continue;
-      Engine::Image* image = cell->GetComponent<Engine::Image>();
-      if (!image) continue;
-      BlockList.push_back(BlockData{counter, r, c, false, image});
-      image->sprite = emptySprite;
-      image->color = blockColor;
-      if (data) data->createBlockElement(r, c, blockColor, emptySprite);
-    }
-  }
+  ForEachCell(*GetObject(), TotalRows, TotalColumns, [&](int counter, int r, int c, const Engine::Object&, Engine::Image* image) {
+    if (!image) return;
+    BlockList.push_back(BlockData{counter, r, c, false, image});
+    image->sprite = emptySprite;
+    image->color = blockColor;
+    if (data) data->createBlockElement(r, c, blockColor, emptySprite);
+  });
   if (data)
     if (Engine::XmlElement root = data->GameDoc.Root()) RemoveAllNamed(root, "bomb");
 }
@@ -288,23 +287,17 @@ void BlockManager::ProcessUndo() {
     data->currentMoveData = data->lastMoveData;
     data->GameDoc = std::move(*snapshot);
   }
-  int counter = 0;
-  for (int r = 0; r < TotalRows; ++r) {
-    for (int c = 0; c < TotalColumns; ++c, ++counter) {
-      Engine::Object* cell = GetObject()->FindChild(CellName(r, c));
-      if (!cell) continue;
-      Engine::Image* image = cell->GetComponent<Engine::Image>();
-      if (!image) continue;
-      image->sprite = emptySprite;
-      image->color = blockColor;
-      if (snapshot) {
-        BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
-      } else {
-        BlockList.push_back(BlockData{counter, r, c, false, image});
-        data->createBlockElement(r, c, emptyColor, emptySprite);
-      }
+  ForEachCell(*GetObject(), TotalRows, TotalColumns, [&](int counter, int r, int c, const Engine::Object&, Engine::Image* image) {
+    if (!image) return;
+    image->sprite = emptySprite;
+    image->color = blockColor;
+    if (snapshot) {
+      BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
+    } else {
+      BlockList.push_back(BlockData{counter, r, c, false, image});
+      data->createBlockElement(r, c, emptyColor, emptySprite);
     }
-  }
+  });
 
   if (snapshot) {
     ShowScore(play, StoredScore(*data, "the snapshot's score"));
