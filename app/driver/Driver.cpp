@@ -87,6 +87,7 @@ const char* kHelp =
 
 Driver::Driver(Options options) : options_(std::move(options)) {
   Engine::Log::SetEcho(false);
+  Engine::Log::Clear();  // the first dump reports this driver's lines only
   Engine::Services::Install(&device_);
   device_.screenSize = options_.screen;
   Engine::Screen::SetSize(options_.screen.x, options_.screen.y);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/data/MemoryPrefsBackend.h"
@@ -76,6 +77,7 @@ protected:
     Engine::Log::SetEcho(false);
     Engine::Log::Clear();
     Engine::Screen::SetSize(1080, 1920);
+    Engine::Random::Seed(20261223u);  // the same hands whatever ran before
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     GameDataManager::PlayFromLastStatus = false;
     GameDataManager::isHelpRunning = 0;
@@ -409,8 +411,9 @@ TEST_P(ScreensTemplate, ThePressOnASlotFindsTheSlot) {
     Object* slot = tray->Child(s);
     EXPECT_EQ(Engine::EventSystem::RaycastTop(ScreenPoint(slot)), slot) << slot->Name();
   }
-  // Once the tray has dealt, the pieces' own cells must not take the press from their slot.
-  scene->Step(1.0 / 60.0);
+  // Once the tray has dealt and its pieces have slid in, their own cells must not take the press
+  // from their slot.
+  for (int frame = 0; frame < 40; ++frame) scene->Step(1.0 / 60.0);
   for (std::size_t s = 0; s < 3; ++s) {
     Object* slot = tray->Child(s);
     ASSERT_EQ(slot->ChildCount(), 1u) << slot->Name();
