@@ -79,10 +79,6 @@ const char* PrefType(const Engine::PrefValue& v) {
   return "string";
 }
 
-const char* kHelp =
-    "seed N | start | quit | kill | exit | frames N | wait SECONDS | press X Y | move X Y | release X Y | "
-    "click HANDLER [N] | key back|c | key-down back|c | key-up back|c | focus 0|1 | pause 0|1 | "
-    "pref-set KEY int|float|string VALUE | pref-get KEY | pref-clear | play MODE | place SLOT ROW COL | discard SLOT | theme dark|light | dump | help";
 }  // namespace
 
 Driver::Driver(Options options) : options_(std::move(options)) {
@@ -121,102 +117,159 @@ json Driver::Run(const std::string& line) {
   }
 }
 
+// One entry per command: its name, how it is written (the help text and the usage errors both
+// come from here) and what runs it. A new command is one more line.
+const std::vector<Driver::Command>& Driver::Commands() {
+  static const std::vector<Command> commands = {
+      {"seed", "seed N", &Driver::Seed},
+      {"start", "start", &Driver::StartCommand},
+      {"quit", "quit", &Driver::Stop},
+      {"kill", "kill", &Driver::Stop},
+      {"exit", "exit", &Driver::Exit},
+      {"frames", "frames N", &Driver::Frames},
+      {"wait", "wait SECONDS", &Driver::Wait},
+      {"press", "press X Y", &Driver::Pointer},
+      {"move", "move X Y", &Driver::Pointer},
+      {"release", "release X Y", &Driver::Pointer},
+      {"click", "click HANDLER [N]", &Driver::Click},
+      {"key", "key back|c", &Driver::KeyPress},
+      {"key-down", "key-down back|c", &Driver::KeyPress},
+      {"key-up", "key-up back|c", &Driver::KeyPress},
+      {"focus", "focus 0|1", &Driver::FocusOrPause},
+      {"pause", "pause 0|1", &Driver::FocusOrPause},
+      {"pref-set", "pref-set KEY int|float|string VALUE", &Driver::PrefSet},
+      {"pref-get", "pref-get KEY", &Driver::PrefGet},
+      {"pref-clear", "pref-clear", &Driver::PrefClear},
+      {"play", "play MODE", &Driver::Play},
+      {"place", "place SLOT ROW COL", &Driver::PlacePiece},
+      {"discard", "discard SLOT", &Driver::PlacePiece},
+      {"theme", "theme dark|light", &Driver::Theme},
+      {"dump", "dump", &Driver::Dump},
+      {"help", "help", &Driver::Help},
+  };
+  return commands;
+}
+
+const Driver::Command* Driver::FindCommand(const std::string& cmd) {
+  for (const Command& c : Commands())
+    if (cmd == c.name) return &c;
+  return nullptr;
+}
+
+std::string Driver::HelpText() {
+  std::string text;
+  for (const Command& c : Commands()) text += (text.empty() ? "" : " | ") + std::string(c.usage);
+  return text;
+}
+
 json Driver::Dispatch(const std::string& cmd, const Args& args) {
-  if (cmd == "help") return {{"commands", kHelp}};
-  if (cmd == "seed") {
-    NeedArgs(args, 1, "seed N");
-    seed_ = static_cast<std::uint32_t>(ParseCount(args[0], "N"));
-    Engine::Random::Seed(*seed_);
-    return {{"seed", *seed_}};
+  const Command* command = FindCommand(cmd);
+  if (!command) throw CommandError("unknown command " + cmd + "; try help");
+  return (this->*command->run)(*command, args);
+}
+
+json Driver::Help(const Command& /*command*/, const Args& /*args*/) {
+  return {{"commands", HelpText()}};
+}
+
+json Driver::Seed(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  seed_ = static_cast<std::uint32_t>(ParseCount(args[0], "N"));
+  Engine::Random::Seed(*seed_);
+  return {{"seed", *seed_}};
+}
+
+json Driver::StartCommand(const Command& /*command*/, const Args& /*args*/) {
+  return Start();
+}
+
+json Driver::Stop(const Command& command, const Args& args) {
+  NeedArgs(args, 0, command.usage);
+  if (!app_) throw CommandError("the app is not running");
+  if (std::string(command.name) == "quit")
+    app_->Quit();
+  else
+    app_->Kill();
+  app_.reset();
+  CloseStore();  // the process is gone: unflushed changes go with it
+  pointerDown_ = false;
+  return {{"running", false}};
+}
+
+json Driver::Exit(const Command& /*command*/, const Args& /*args*/) {
+  finished_ = true;
+  return {};
+}
+
+json Driver::Frames(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  return StepFrames(ParseCount(args[0], "N"));
+}
+
+json Driver::Wait(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  const float s = ParseNumber(args[0], "SECONDS");
+  if (!(s >= 0)) throw CommandError("SECONDS must be >= 0");
+  return StepFrames(Engine::HeadlessClock::FramesFor(s));
+}
+
+json Driver::KeyPress(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  RequireApp();
+  Engine::Key key;
+  if (args[0] == "back") {
+    key = Engine::Key::Back;
+  } else if (args[0] == "c") {
+    key = Engine::Key::C;
+  } else {
+    throw CommandError("unknown key " + args[0] + " (back or c)");
   }
-  if (cmd == "start") return Start();
-  if (cmd == "quit" || cmd == "kill") {
-    NeedArgs(args, 0, cmd.c_str());
-    if (!app_) throw CommandError("the app is not running");
-    if (cmd == "quit") {
-      app_->Quit();
-    } else {
-      app_->Kill();
-    }
-    app_.reset();
-    CloseStore();  // the process is gone: unflushed changes go with it
-    pointerDown_ = false;
-    return {{"running", false}};
-  }
-  if (cmd == "exit") {
-    finished_ = true;
-    return {};
-  }
-  if (cmd == "frames") {
-    NeedArgs(args, 1, "frames N");
-    return StepFrames(ParseCount(args[0], "N"));
-  }
-  if (cmd == "wait") {
-    NeedArgs(args, 1, "wait SECONDS");
-    const float s = ParseNumber(args[0], "SECONDS");
-    if (!(s >= 0)) throw CommandError("SECONDS must be >= 0");
-    return StepFrames(Engine::HeadlessClock::FramesFor(s));
-  }
-  if (cmd == "press" || cmd == "move" || cmd == "release") return Pointer(cmd, args);
-  if (cmd == "click") return Click(args);
-  if (cmd == "place" || cmd == "discard") return PlacePiece(cmd, args);
-  if (cmd == "key" || cmd == "key-down" || cmd == "key-up") {
-    NeedArgs(args, 1, "key back|c");
-    RequireApp();
-    Engine::Key key;
-    if (args[0] == "back") {
-      key = Engine::Key::Back;
-    } else if (args[0] == "c") {
-      key = Engine::Key::C;
-    } else {
-      throw CommandError("unknown key " + args[0] + " (back or c)");
-    }
-    if (cmd != "key-up") Engine::Input::QueueKeyDown(key);
-    if (cmd == "key-up") Engine::Input::QueueKeyUp(key);
-    StepFrames(1);
-    if (cmd == "key") Engine::Input::QueueKeyUp(key);
-    return {{"time", Engine::Time::time()}};
-  }
-  if (cmd == "focus" || cmd == "pause") {
-    NeedArgs(args, 1, "focus 0|1");
-    RequireApp();
-    if (args[0] != "0" && args[0] != "1") throw CommandError("the value must be 0 or 1");
-    const bool on = args[0] == "1";
-    if (cmd == "focus")
-      app_->Focus(on);
-    else
-      app_->Pause(on);
-    return {};
-  }
-  if (cmd == "pref-set") return PrefSet(args);
-  if (cmd == "pref-get") return PrefGet(args);
-  if (cmd == "pref-clear") {
-    NeedArgs(args, 0, "pref-clear");
-    OpenStore();
-    Engine::Prefs::DeleteAll();
-    Engine::Prefs::Flush();
-    return {};
-  }
-  if (cmd == "play") {
-    NeedArgs(args, 1, "play classic|plus|bomb|hexa|timer");
-    RequireApp();
-    Zorvik::Plenthor::GameMode mode;
-    if (!Zorvik::Plenthor::ParseGameMode(args[0], mode)) throw CommandError("unknown mode " + args[0]);
-    Engine::Object* screen = Zorvik::Plenthor::OpenPlayScreen(mode);
-    if (!screen) throw CommandError("the play screen could not be opened (see the log)");
-    return {{"screen", screen->Path()}, {"mode", Zorvik::Plenthor::ModeName(mode)}};
-  }
-  if (cmd == "theme") {
-    NeedArgs(args, 1, "theme dark|light");
-    RequireApp();
-    if (args[0] != "dark" && args[0] != "light") throw CommandError("the theme is dark or light");
-    auto* theme = Zorvik::Plenthor::ThemeManager::instance();
-    if (!theme) throw CommandError("no theme manager in the scene");
-    theme->ToggleThemeStatus(args[0] == "dark");
-    return {{"theme", args[0]}};
-  }
-  if (cmd == "dump") return Dump();
-  throw CommandError("unknown command " + cmd + "; try help");
+  const std::string cmd = command.name;
+  if (cmd != "key-up") Engine::Input::QueueKeyDown(key);
+  if (cmd == "key-up") Engine::Input::QueueKeyUp(key);
+  StepFrames(1);
+  if (cmd == "key") Engine::Input::QueueKeyUp(key);
+  return {{"time", Engine::Time::time()}};
+}
+
+json Driver::FocusOrPause(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  RequireApp();
+  if (args[0] != "0" && args[0] != "1") throw CommandError("the value must be 0 or 1");
+  const bool on = args[0] == "1";
+  if (std::string(command.name) == "focus")
+    app_->Focus(on);
+  else
+    app_->Pause(on);
+  return {};
+}
+
+json Driver::PrefClear(const Command& command, const Args& args) {
+  NeedArgs(args, 0, command.usage);
+  OpenStore();
+  Engine::Prefs::DeleteAll();
+  Engine::Prefs::Flush();
+  return {};
+}
+
+json Driver::Play(const Command& /*command*/, const Args& args) {
+  NeedArgs(args, 1, "play classic|plus|bomb|hexa|timer");
+  RequireApp();
+  Zorvik::Plenthor::GameMode mode;
+  if (!Zorvik::Plenthor::ParseGameMode(args[0], mode)) throw CommandError("unknown mode " + args[0]);
+  Engine::Object* screen = Zorvik::Plenthor::OpenPlayScreen(mode);
+  if (!screen) throw CommandError("the play screen could not be opened (see the log)");
+  return {{"screen", screen->Path()}, {"mode", Zorvik::Plenthor::ModeName(mode)}};
+}
+
+json Driver::Theme(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  RequireApp();
+  if (args[0] != "dark" && args[0] != "light") throw CommandError("the theme is dark or light");
+  auto* theme = Zorvik::Plenthor::ThemeManager::instance();
+  if (!theme) throw CommandError("no theme manager in the scene");
+  theme->ToggleThemeStatus(args[0] == "dark");
+  return {{"theme", args[0]}};
 }
 
 void Driver::RequireApp() const {
@@ -279,8 +332,9 @@ void Driver::QueuePointer(int action, Engine::Vec2 enginePos) {
   Engine::Input::QueuePointer(e);
 }
 
-json Driver::Pointer(const std::string& cmd, const Args& args) {
-  NeedArgs(args, 2, (cmd + " X Y").c_str());
+json Driver::Pointer(const Command& command, const Args& args) {
+  NeedArgs(args, 2, command.usage);
+  const std::string cmd = command.name;
   RequireApp();
   const float x = ParseNumber(args[0], "X"), y = ParseNumber(args[1], "Y");
   if (!std::isfinite(x) || !std::isfinite(y)) throw CommandError("X and Y must be finite");
@@ -297,8 +351,8 @@ json Driver::Pointer(const std::string& cmd, const Args& args) {
   return {{"time", Engine::Time::time()}};
 }
 
-json Driver::Click(const Args& args) {
-  if (args.empty() || args.size() > 2) throw CommandError("usage: click HANDLER [N]");
+json Driver::Click(const Command& command, const Args& args) {
+  if (args.empty() || args.size() > 2) throw CommandError(std::string("usage: ") + command.usage);
   RequireApp();
   std::int64_t nth = 1;
   if (args.size() == 2) nth = ParseCount(args[1], "N");
@@ -358,10 +412,10 @@ void Driver::DragTo(Engine::Vec2 from, Engine::Vec2 to) {
   }
 }
 
-json Driver::PlacePiece(const std::string& cmd, const Args& args) {
+json Driver::PlacePiece(const Command& command, const Args& args) {
   using namespace Zorvik::Plenthor;
-  const bool discard = cmd == "discard";
-  NeedArgs(args, discard ? 1 : 3, discard ? "discard SLOT" : "place SLOT ROW COL");
+  const bool discard = std::string(command.name) == "discard";
+  NeedArgs(args, discard ? 1 : 3, command.usage);
   RequireApp();
   const std::int64_t slotNumber = ParseCount(args[0], "SLOT");
   if (slotNumber < 1 || slotNumber > 3) throw CommandError("SLOT is 1, 2 or 3");
@@ -417,8 +471,8 @@ json Driver::PlacePiece(const std::string& cmd, const Args& args) {
           {"placing", play->IsPlacementRunning()}};
 }
 
-json Driver::PrefSet(const Args& args) {
-  if (args.size() < 2) throw CommandError("usage: pref-set KEY int|float|string VALUE");
+json Driver::PrefSet(const Command& command, const Args& args) {
+  if (args.size() < 2) throw CommandError(std::string("usage: ") + command.usage);
   const std::string& key = args[0];
   const std::string& type = args[1];
   std::string value;
@@ -442,12 +496,16 @@ json Driver::PrefSet(const Args& args) {
   return {};
 }
 
-json Driver::PrefGet(const Args& args) {
-  NeedArgs(args, 1, "pref-get KEY");
+json Driver::PrefGet(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
   OpenStore();
   for (const auto& [key, value] : Engine::Prefs::All())
     if (key == args[0]) return {{"key", key}, {"type", PrefType(value)}, {"value", PrefToJson(value)}};
   return {{"key", args[0]}, {"type", nullptr}, {"value", nullptr}};
+}
+
+json Driver::Dump(const Command& /*command*/, const Args& /*args*/) {
+  return Dump();
 }
 
 json Driver::Dump() {

@@ -42,16 +42,39 @@ public:
 
 private:
   using Args = std::vector<std::string>;
+  struct Command {
+    const char* name;
+    const char* usage;  // as the help text lists it
+    nlohmann::json (Driver::*run)(const Command& command, const Args& args);
+  };
+  static const std::vector<Command>& Commands();
+  static const Command* FindCommand(const std::string& cmd);
+  static std::string HelpText();
+
   nlohmann::json Dispatch(const std::string& cmd, const Args& args);
+  // The commands, each run with its own table entry.
+  nlohmann::json Help(const Command& command, const Args& args);
+  nlohmann::json Seed(const Command& command, const Args& args);
+  nlohmann::json StartCommand(const Command& command, const Args& args);
+  nlohmann::json Stop(const Command& command, const Args& args);  // quit or kill
+  nlohmann::json Exit(const Command& command, const Args& args);
+  nlohmann::json Frames(const Command& command, const Args& args);
+  nlohmann::json Wait(const Command& command, const Args& args);
+  nlohmann::json Pointer(const Command& command, const Args& args);
+  nlohmann::json Click(const Command& command, const Args& args);
+  nlohmann::json KeyPress(const Command& command, const Args& args);
+  nlohmann::json FocusOrPause(const Command& command, const Args& args);
+  nlohmann::json PrefSet(const Command& command, const Args& args);
+  nlohmann::json PrefGet(const Command& command, const Args& args);
+  nlohmann::json PrefClear(const Command& command, const Args& args);
+  nlohmann::json Play(const Command& command, const Args& args);
+  nlohmann::json PlacePiece(const Command& command, const Args& args);
+  nlohmann::json Theme(const Command& command, const Args& args);
+  nlohmann::json Dump(const Command& command, const Args& args);
+
   nlohmann::json Start();
   nlohmann::json StepFrames(std::int64_t frames);
-  nlohmann::json Pointer(const std::string& cmd, const Args& args);
-  nlohmann::json Click(const Args& args);
-  nlohmann::json PlacePiece(const std::string& cmd, const Args& args);
   void DragTo(Engine::Vec2 from, Engine::Vec2 to);
-  nlohmann::json Key(const Args& args);
-  nlohmann::json PrefSet(const Args& args);
-  nlohmann::json PrefGet(const Args& args);
   nlohmann::json Dump();
   void OpenStore();
   void CloseStore();

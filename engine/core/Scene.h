@@ -68,7 +68,6 @@ private:
   void RegisterBehaviour(Component* c);
   void UnregisterBehaviour(Component* c);
   void QueueStart(Component* c);
-  void QueueDestroy(Entity* e);
   void RunStarts();
   void RunUpdates(bool late);
   void RunHooks(FramePhase phase);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -144,4 +145,30 @@ TEST(ScenarioDriver, ClickGoesThroughTheRealPointerPath) {
 
   EXPECT_FALSE(d.Run("click OnPlayButtonPressed 2")["ok"]);
   EXPECT_FALSE(d.Run("click NoSuchHandler")["ok"]);
+}
+
+TEST(ScenarioDriver, EveryCommandTheHelpListsIsOneTheDriverRuns) {
+  // The help text is made from the command table: each usage it lists names a command that is
+  // dispatched (a bad argument may be refused, but never as an unknown command).
+  Driver d{Driver::Options{}};
+  const json help = d.Run("help");
+  ASSERT_TRUE(help["ok"].get<bool>());
+  const std::string text = help["commands"].get<std::string>();
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t bar = std::min(text.find(" | ", at), text.size());
+    const std::string usage = text.substr(at, bar - at);
+    names.push_back(usage.substr(0, usage.find(' ')));
+    at = bar + 3;
+  }
+  for (const char* expected : {"start", "dump", "place", "discard", "key-up", "pref-clear", "help"})
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  for (const std::string& name : names) {
+    if (name == "exit") continue;  // would end the script
+    const json answer = d.Run(name + " ?");
+    if (!answer["ok"].get<bool>()) {
+      EXPECT_EQ(answer["error"].get<std::string>().find("unknown command"), std::string::npos) << name << ": " << answer;
+    }
+  }
+  EXPECT_NE(d.Run("no-such-command")["error"].get<std::string>().find("unknown command"), std::string::npos);
 }
