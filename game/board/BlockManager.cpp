@@ -129,6 +129,29 @@ BlockData* BlockManager::FindBlock(int rowId, int columnId) {
   return nullptr;
 }
 
+const BoardRules& BlockManager::Rules() {
+  const GamePlay* play = GamePlay::instance.Get();
+  const bool hexagonal = GamePlay::GamePlayMode == GameMode::hexa;
+  static const std::vector<RowColumnData> kNone;
+  const std::vector<RowColumnData>& family1 = hexagonal && play ? play->column1List : kNone;
+  const std::vector<RowColumnData>& family2 = hexagonal && play ? play->column2List : kNone;
+  bool same = rules_ && rules_->Rows() == TotalRows && rules_->Columns() == TotalColumns &&
+              rules_->IsHexagonal() == hexagonal && rules_->Cells().size() == BlockList.size();
+  for (std::size_t i = 0; same && i < BlockList.size(); ++i)
+    same = rules_->Cells()[i] == BoardRules::Cell{BlockList[i].rowId, BlockList[i].columnId};
+  if (same && hexagonal) {
+    const auto& families = rules_->SlantedFamilies();
+    same = families.size() == 2 && families[0] == family1 && families[1] == family2;
+  }
+  if (same) return *rules_;
+  std::vector<BoardRules::Cell> cells;
+  cells.reserve(BlockList.size());
+  for (const BlockData& d : BlockList) cells.push_back({d.rowId, d.columnId});
+  rules_.emplace(TotalRows, TotalColumns, hexagonal, std::move(cells),
+                 hexagonal ? std::vector<std::vector<RowColumnData>>{family1, family2} : std::vector<std::vector<RowColumnData>>{});
+  return *rules_;
+}
+
 void BlockManager::InitializeBlocks() {
   GameDataManager* data = GameDataManager::instance.Get();
   GamePlay* play = GamePlay::instance.Get();

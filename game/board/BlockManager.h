@@ -3,6 +3,8 @@
 // children of its object), keeps one record per existing cell, paints empty cells in the theme's
 // empty colour, restores a resumed board from the game document, resets the grid for a new game
 // and repaints empty cells when the theme changes.
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/data/XmlDocument.h"
 #include "game/board/BlockData.h"
+#include "game/board/BoardRules.h"
 
 namespace Zorvik::Plenthor {
 
@@ -36,6 +39,14 @@ public:
 
   // The first record at (row, column), or null.
   BlockData* FindBlock(int rowId, int columnId);
+  // The rules of this board as it stands: its records in order (record i is the rules' cell i),
+  // and on the hexagonal board the controller's slanted lines. Made again when the layout changed.
+  const BoardRules& Rules();
+  // Whether record i is filled, in the form the rules ask it.
+  auto Filled() const {
+    return [this](std::size_t i) { return BlockList[i].isFilled; };
+  }
+
   // A cell is empty when its colour is either theme's empty colour.
   bool IsEmptyColor(const Engine::Color& c) const;
 
@@ -46,6 +57,7 @@ public:
 
 private:
   Engine::SubscriptionId subscription_ = 0;
+  std::optional<BoardRules> rules_;
 };
 
 }  // namespace Zorvik::Plenthor

@@ -9,6 +9,7 @@ struct RowColumnData {
   int AddtoColumn = 0;
   int rowLastElement = 0;
   int columnLastElement = 0;
+  bool operator==(const RowColumnData&) const = default;
 };
 
 }  // namespace Zorvik::Plenthor

@@ -11,7 +11,7 @@ constexpr PieceLayout kSquarePieces{96.0f, 6.0f, false};
 constexpr PieceLayout kHexPieces{108.0f, 6.0f, true};
 }  // namespace
 
-PlayScreenLayout::PlayScreenLayout(const BoardGrid& grid) : pieces_(grid.IsHexagonal() ? kHexPieces : kSquarePieces) {
+PlayScreenLayout::PlayScreenLayout(const BoardRules& grid) : pieces_(grid.IsHexagonal() ? kHexPieces : kSquarePieces) {
   cellSize_ = CellImageSize(pieces_);
 
   // The hit box fills the cell up to the gap that separates it from its neighbours in the next

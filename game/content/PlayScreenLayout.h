@@ -3,7 +3,7 @@
 // canvas centre, y up), and where a board's cells go. The numbers are a designer's to tune; the
 // cells follow the pieces' own cell layout, so a piece dropped on the board covers its cells exactly.
 #include "engine/core/Math.h"
-#include "game/content/BoardGrid.h"
+#include "game/board/BoardRules.h"
 #include "game/content/PieceTemplates.h"
 
 namespace Zorvik::Plenthor::Content {
@@ -39,7 +39,7 @@ public:
   // The announcement card over the board.
   static constexpr float kAnnouncementWidth = 900, kAnnouncementHeight = 240;
 
-  explicit PlayScreenLayout(const BoardGrid& grid);
+  explicit PlayScreenLayout(const BoardRules& grid);
 
   const PieceLayout& Pieces() const { return pieces_; }
   // Centre of a cell relative to the board's centre.

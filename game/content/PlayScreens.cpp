@@ -17,7 +17,7 @@
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
 #include "game/content/AssetPath.h"
-#include "game/content/BoardGrid.h"
+#include "game/board/BoardRules.h"
 #include "game/content/Effects.h"
 #include "game/content/MenuScreens.h"
 #include "game/content/Palette.h"
@@ -47,18 +47,18 @@ using Engine::Vec2;
 // What sets the two play screens apart; the rest of their layout is shared.
 struct PlayScreenRecipe {
   std::string path;
-  BoardGrid grid;
+  BoardRules grid;
   std::string pieceFile;
   std::string emptySprite;
 };
 
 const PlayScreenRecipe& SquareScreen() {
-  static const PlayScreenRecipe recipe{"UIScreens/GamePlay", BoardGrid::Square(10), "pieces_square.tsv", "cell_empty"};
+  static const PlayScreenRecipe recipe{"UIScreens/GamePlay", BoardRules::Square(10), "pieces_square.tsv", "cell_empty"};
   return recipe;
 }
 
 const PlayScreenRecipe& HexScreen() {
-  static const PlayScreenRecipe recipe{"UIScreens/GamePlay_hex", BoardGrid::Hexagonal(9), "pieces_hex.tsv", "hex_empty"};
+  static const PlayScreenRecipe recipe{"UIScreens/GamePlay_hex", BoardRules::Hexagonal(9), "pieces_hex.tsv", "hex_empty"};
   return recipe;
 }
 

@@ -1,7 +1,6 @@
 #include "game/gameplay/GamePlay.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -11,13 +10,9 @@
 #include "engine/data/NumberText.h"
 #include "engine/data/Prefs.h"
 #include "engine/flow/Tween.h"
-#include "engine/ui/BoxCollider2D.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/Physics2D.h"
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
-#include "game/board/ExtraManager.h"
 #include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Recover.h"
 #include "game/presentation/AudioManager.h"
@@ -31,39 +26,15 @@ namespace Zorvik::Plenthor {
 namespace {
 
 constexpr double kClearStep = 0.025;  // seconds between two cleared cells
-constexpr float kDropRayLength = 1.0f;  // world units below the probe point
-constexpr const char* kPlaceRoutine = "PlaceObject";
-constexpr const char* kClearRoutine = "CheckForRowColumn";
 constexpr const char* kGameOverRoutine = "LoadGameOver";
 constexpr double kAnnounceScaleSeconds = 0.7;
 constexpr double kAnnounceHoldSeconds = 2.0;   // from the start of the growth to the start of the shrink
 constexpr double kAnnounceCloseSeconds = 0.4;  // the game-over screen opens while the card still shrinks
 
-bool IsCellName(const std::string& name) { return name.find("Block_") != std::string::npos; }
-
-// The probe point of a piece: where its anchor marker is.
-bool ProbePoint(const Engine::Object* piece, Engine::Vec2& out) {
-  const Block* block = piece ? piece->GetComponent<Block>() : nullptr;
-  const Engine::Object* anchor = block ? block->ObjectDetails.ColliderObject.Get() : nullptr;
-  if (!anchor) return false;
-  out = anchor->WorldPosition().XY();
-  return true;
-}
-
-// A cell is found by its row and column, as the board keeps them. Positions are summed wide:
-// a cell name and a piece's offsets are data, and their sum may not fit an int.
-BlockData* FindCell(long long row, long long column) {
-  constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-  if (row < lo || row > hi || column < lo || column > hi) return nullptr;
+BlockData* FindCell(int row, int column) {
   BlockManager* board = BlockManager::instance.Get();
-  return board ? board->FindBlock(static_cast<int>(row), static_cast<int>(column)) : nullptr;
+  return board ? board->FindBlock(row, column) : nullptr;
 }
-
-BlockData* FindCell(int row, int column, const BlockShapeDetails& offset) {
-  return FindCell(static_cast<long long>(row) + offset.rowID, static_cast<long long>(column) + offset.columnId);
-}
-
-bool IsFreeCell(const BlockData* cell) { return cell && !cell->isFilled; }
 
 }  // namespace
 
@@ -87,9 +58,7 @@ void GamePlay::RemapReferences(const Engine::CloneMap& map) {
   map.Remap(sampleBlock);
   map.Remap(Timer);
   map.Remap(btnUndo);
-  map.Remap(SelectedObject_);
-  map.Remap(LastCheckedBlock_);
-  for (auto& h : hintColorBlocks_) map.Remap(h);
+  move_.RemapReferences(map);
 }
 
 void GamePlay::ShowBestScore() {
@@ -124,8 +93,6 @@ void GamePlay::OnThemeChangedEvent(bool isDarkTheme) {
 void GamePlay::EnableSettingsMenu() {}
 void GamePlay::DisableSettingsMenu() {}
 
-// --- the move ---
-
 bool GamePlay::ParseCellName(const std::string& name, int& row, int& column) {
   const std::size_t first = name.find('_');
   if (first == std::string::npos) return false;
@@ -141,199 +108,8 @@ bool GamePlay::ParseCellName(const std::string& name, int& row, int& column) {
   return true;
 }
 
-std::vector<std::pair<int, int>> GamePlay::HintCells() const {
-  std::vector<std::pair<int, int>> out;
-  for (const auto& h : hintColorBlocks_) {
-    int r = 0, c = 0;
-    if (const Engine::Image* image = h.Get(); image && ParseCellName(image->GetObject()->Name(), r, c)) out.emplace_back(r, c);
-  }
-  return out;
-}
-
-bool GamePlay::IsPlacementRunning() const { return IsRoutineRunning(kPlaceRoutine); }
+bool GamePlay::IsPlacementRunning() const { return IsRoutineRunning(BlockMove::kPlaceRoutine); }
 bool GamePlay::IsClearRunning() const { return IsRoutineRunning(kClearRoutine); }
-
-void GamePlay::MoveToPointer(Engine::Object* piece, Engine::Vec2 screen) const {
-  const Engine::Camera* camera = Engine::Camera::Main();
-  if (!camera || !piece) return;
-  const Engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-  piece->SetWorldPosition({world.x, world.y, piece->WorldPosition().z});
-}
-
-void GamePlay::OnPointerDown(Engine::PointerEventData& eventData) {
-  // Held back until the running placement has cleared its lines: two clear sequences over one
-  // board would each clear and score what the other is still clearing.
-  if (IsPlacementRunning()) return;
-  Engine::Object* hit = eventData.pointerCurrentRaycast.Get();
-  if (!hit || hit->Name().find("objcontainer") == std::string::npos || hit->ChildCount() == 0) return;
-  Engine::Object* piece = hit->Child(0);
-  blockSelected_ = true;
-  SelectedObject_ = piece;
-  // A piece still sliding into its slot follows the finger from now on, not the slide.
-  Engine::Tween::Stop(piece);
-  if (Engine::Object* container = piece->FindChild("blocksContainer")) container->SetLocalScale(Engine::Vec3::One());
-  piece->SetLocalScale({0.9f, 0.9f, 0.9f});
-  MoveToPointer(piece, eventData.position);
-}
-
-void GamePlay::OnBeginDrag(Engine::PointerEventData& eventData) { FollowPointer(eventData); }
-
-void GamePlay::OnDrag(Engine::PointerEventData& eventData) {
-  // While the classic tutorial runs, a move would also stop its hand animation; the tutorial's
-  // component is not on any screen yet.
-  FollowPointer(eventData);
-}
-
-void GamePlay::FollowPointer(const Engine::PointerEventData& eventData) {
-  Engine::Object* piece = SelectedObject_.Get();
-  if (!blockSelected_ || !piece) return;
-  MoveToPointer(piece, eventData.position);
-  Engine::Vec2 probe;
-  const Engine::BoxCollider2D* collider = ProbePoint(piece, probe) ? Engine::Physics2D::OverlapPoint(probe) : nullptr;
-  Engine::Object* cell = collider ? collider->GetObject() : nullptr;
-  if (cell && IsCellName(cell->Name())) {
-    if (cell != LastCheckedBlock_.Get()) {
-      LastCheckedBlock_ = cell;
-      CheckForHintBlocks(cell);
-    }
-    return;
-  }
-  ResetBlockColor();
-}
-
-void GamePlay::CheckForHintBlocks(Engine::Object* cell) {
-  ResetBlockColor();
-  int row = 0, column = 0;
-  if (!cell || !ParseCellName(cell->Name(), row, column)) return;
-  if (!IsFreeCell(FindCell(row, column))) return;
-  const Engine::Object* piece = SelectedObject_.Get();
-  const Block* block = piece ? piece->GetComponent<Block>() : nullptr;
-  if (!block) return;
-  for (const BlockShapeDetails& offset : block->ObjectDetails.objectBlocksids) {
-    BlockData* target = FindCell(row, column, offset);
-    if (!IsFreeCell(target) || !target->block) {
-      hintColorBlocks_.clear();
-      return;
-    }
-    hintColorBlocks_.emplace_back(target->block);
-  }
-  Engine::Color tint = block->ObjectDetails.blockColor;
-  tint.a = 0.5f;
-  for (const auto& h : hintColorBlocks_)
-    if (Engine::Image* image = h.Get()) image->color = tint;
-}
-
-void GamePlay::ResetBlockColor() {
-  if (hintColorBlocks_.empty()) return;
-  for (const auto& h : hintColorBlocks_)
-    if (Engine::Image* image = h.Get()) image->color = blockColor;
-  hintColorBlocks_.clear();
-}
-
-bool GamePlay::CheckForEmptyBlocks(Engine::Object* cell) {
-  const Engine::Object* piece = SelectedObject_.Get();
-  const Block* block = piece ? piece->GetComponent<Block>() : nullptr;
-  return block && CheckForEmptyBlocks(cell, *block);
-}
-
-bool GamePlay::CheckForEmptyBlocks(Engine::Object* cell, const Block& piece) {
-  int row = 0, column = 0;
-  if (!cell || !ParseCellName(cell->Name(), row, column)) return false;
-  if (!IsFreeCell(FindCell(row, column))) return false;
-  for (const BlockShapeDetails& offset : piece.ObjectDetails.objectBlocksids)
-    if (!IsFreeCell(FindCell(row, column, offset))) return false;
-  return true;
-}
-
-void GamePlay::OnPointerUp(Engine::PointerEventData& /*eventData*/) {
-  ResetBlockColor();
-  Engine::Object* piece = SelectedObject_.Get();
-  if (!blockSelected_ || !piece) return;
-  Engine::Vec2 probe;
-  if (ProbePoint(piece, probe)) {
-    const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(probe, {0, -60}, kDropRayLength);
-    Engine::Object* target = hit ? hit.collider->GetObject() : nullptr;
-    const ExtraManager* trash = ExtraManager::instance.Get();
-    if (target && target->Name() == "TrashBtn" && trash && trash->trashNum <= 9) {
-      Discard(piece);
-      return;
-    }
-    if (target && IsCellName(target->Name()) && CheckForEmptyBlocks(target)) {
-      StartRoutine(PlaceObject(target), kPlaceRoutine);
-      return;
-    }
-  }
-  ReturnToTray(piece);
-}
-
-// The tray's own presentation of a resting piece. The selection stays: a drag that starts
-// anywhere later moves this piece again.
-void GamePlay::ReturnToTray(Engine::Object* piece) const {
-  if (!piece) return;
-  piece->SetLocalScale({0.6f, 0.6f, 1});
-  if (Block* block = piece->GetComponent<Block>()) block->ResetScaling();
-  piece->SetAnchoredPosition({0, -60});
-}
-
-void GamePlay::Discard(Engine::Object* piece) {
-  if (Recover* pools = Recover::Instance.Get()) pools->SetPieceInPool(piece);
-  if (BlockTrayManager* tray = BlockTrayManager::instance.Get()) tray->OnPlacingBlock();
-  if (ParticleManager* particles = ParticleManager::Instance.Get()) {
-    particles->isTrash = 1;
-    const Engine::Object* cells = piece->Child(0);
-    particles->NewAnime(cells ? cells->Child(0) : nullptr);
-  }
-  if (ExtraManager* trash = ExtraManager::instance.Get()) trash->DrapTrash();
-  PlayClip(SFX_BlockPlace);
-  ReturnToTray(piece);
-  blockSelected_ = false;
-  SelectedObject_.Reset();
-}
-
-Engine::Routine GamePlay::PlaceObject(Engine::Handle<Engine::Object> cell) {
-  Engine::Object* piece = SelectedObject_.Get();
-  const bool hadCell = static_cast<bool>(cell);
-  int row = 0, column = 0;
-  const Block* block = piece ? piece->GetComponent<Block>() : nullptr;
-  if (hadCell && block && ParseCellName(cell->Name(), row, column)) {
-    const BlockData* anchor = FindCell(row, column);
-    if (IsFreeCell(anchor)) {
-      const Engine::Color color = block->ObjectDetails.blockSpriteColor;
-      const std::string sprite = block->ObjectDetails.blockSprite;
-      const std::vector<BlockShapeDetails> offsets = block->ObjectDetails.objectBlocksids;
-      if (const Engine::Image* anchorImage = anchor->block.Get()) piece->SetWorldPosition(anchorImage->GetObject()->WorldPosition());
-      GameDataManager* data = GameDataManager::instance.Get();
-      for (const BlockShapeDetails& offset : offsets) {
-        BlockData* target = FindCell(row, column, offset);
-        if (!IsFreeCell(target)) continue;
-        if (Engine::Image* image = target->block.Get()) {
-          image->color = color;
-          image->sprite = sprite;
-        }
-        target->isFilled = true;
-        if (data) data->createBlockElement(target->rowId, target->columnId, color, sprite);
-      }
-      PlayClip(SFX_BlockPlace);
-      StartRoutine(UpdateScore(10 * static_cast<int>(offsets.size())));
-    }
-  }
-
-  blockSelected_ = false;
-  if (Recover* pools = Recover::Instance.Get()) pools->SetPieceInPool(piece);
-  SelectedObject_.Reset();
-
-  co_await StartRoutine(CheckForRowColumn(), kClearRoutine);
-
-  // While the classic tutorial runs, the tutorial refills instead; it is not on any screen yet.
-  if (GameDataManager::isHelpRunning == 0)
-    if (BlockTrayManager* tray = BlockTrayManager::instance.Get()) tray->OnPlacingBlock();
-
-  // Saved once the lines are cleared and the tray refilled: the undo snapshot never holds a
-  // half-cleared board, and it names the hand the player then had.
-  if (hadCell) SaveBoardData();
-  CheckForRestObjectPlacing();
-  ++TotalMoves;
-}
 
 void GamePlay::SaveBoardData() {
   GameDataManager* data = GameDataManager::instance.Get();
@@ -354,64 +130,29 @@ void GamePlay::OnUndoButtonPressed() {
 // --- lines and score ---
 
 Engine::Routine GamePlay::CheckForRowColumn() {
-  const BlockManager* board = BlockManager::instance.Get();
+  BlockManager* board = BlockManager::instance.Get();
   if (!board) co_return;
 
   // Found at once and kept as positions: the board's records are looked up again at each cell,
   // as a reset may rebuild them while the sequence runs. (Each full row or column will also give
   // the timer mode its 5 seconds, once the time bar runs.)
-  std::vector<std::vector<std::pair<int, int>>> lines;
-  std::vector<std::pair<int, int>> line;
-
-  if (GamePlayMode == GameMode::hexa) {
-    for (const auto* family : {&column1List, &column2List})
-      for (const RowColumnData& d : *family) {
-        line.clear();
-        // Refused at the template, but a line that does not step forwards would never end.
-        if (d.AddtoRow < 0 || d.AddtoColumn < 0 || (d.AddtoRow == 0 && d.AddtoColumn == 0)) continue;
-        long long r = d.RowStartIndex, c = d.columnStartIndex;
-        while (r <= d.rowLastElement && c <= d.columnLastElement) {
-          const BlockData* cell = FindCell(r, c);
-          if (cell) {
-            if (!cell->isFilled) {
-              line.clear();
-              break;
-            }
-            line.emplace_back(cell->rowId, cell->columnId);
-          }
-          r += d.AddtoRow;
-          c += d.AddtoColumn;
-        }
-        if (!line.empty()) lines.push_back(line);
+  std::vector<std::pair<int, int>> cells;
+  int found = 0;
+  {
+    const BoardRules& rules = board->Rules();
+    std::vector<int> full;
+    rules.FullLines(board->Filled(), full);
+    for (const int l : full) {
+      const BoardRules::Line& line = rules.Lines()[static_cast<std::size_t>(l)];
+      for (const int i : line.cells) {
+        const BoardRules::Cell& cell = rules.Cells()[static_cast<std::size_t>(i)];
+        cells.emplace_back(cell.row, cell.column);
       }
-  } else {
-    for (int index = 0; index < board->TotalColumns; ++index) {
-      line.clear();
-      bool full = true;
-      for (const BlockData& cell : board->BlockList)
-        if (cell.columnId == index && cell.rowId <= board->TotalRows) {
-          full = full && cell.isFilled;
-          line.emplace_back(cell.rowId, cell.columnId);
-        }
-      if (line.empty() || !full) continue;
-      lines.push_back(line);
-      CompletedOnhelp("column");
+      if (line.kind == BoardRules::LineKind::column) CompletedOnhelp("column");
+      if (line.kind == BoardRules::LineKind::row) CompletedOnhelp("row");
     }
+    found = static_cast<int>(full.size());
   }
-  for (int index = 0; index < board->TotalRows; ++index) {
-    line.clear();
-    bool full = true;
-    for (const BlockData& cell : board->BlockList)
-      if (cell.rowId == index && cell.columnId <= board->TotalColumns) {
-        full = full && cell.isFilled;
-        line.emplace_back(cell.rowId, cell.columnId);
-      }
-    if (line.empty() || !full) continue;
-    lines.push_back(line);
-    CompletedOnhelp("row");
-  }
-
-  const int found = static_cast<int>(lines.size());
   if (found == 0) co_return;
   PlayRandomClip(found == 1 ? SFX_SingleLine : found == 2 ? SFX_DoubleLine : SFX_MultiLine);
 
@@ -419,12 +160,11 @@ Engine::Routine GamePlay::CheckForRowColumn() {
   // rounding never adds up: twenty cells take half a second at any frame rate.
   const double start = Engine::Time::time();
   int visits = 0;
-  for (const auto& cells : lines)
-    for (const auto& [row, column] : cells) {
-      ClearCell(row, column);
-      ++visits;
-      co_await Engine::WaitForSeconds(start + kClearStep * visits - Engine::Time::time());
-    }
+  for (const auto& [row, column] : cells) {
+    ClearCell(row, column);
+    ++visits;
+    co_await Engine::WaitForSeconds(start + kClearStep * visits - Engine::Time::time());
+  }
   StartRoutine(UpdateScore((50 * found + 50) * found));
 }
 
@@ -511,7 +251,7 @@ void GamePlay::ShowScore(int value) const {
 
 void GamePlay::CheckForRestObjectPlacing() {
   const BlockTrayManager* tray = BlockTrayManager::instance.Get();
-  const BlockManager* board = BlockManager::instance.Get();
+  BlockManager* board = BlockManager::instance.Get();
   if (!tray || !board) return;
   std::vector<const Block*> pieces;
   for (int s = 1; s <= 3; ++s)
@@ -519,13 +259,11 @@ void GamePlay::CheckForRestObjectPlacing() {
       if (const Block* block = piece->GetComponent<Block>()) pieces.push_back(block);
   if (pieces.empty()) return;  // nothing to test: the game goes on
 
-  for (const Block* piece : pieces) {
-    for (const BlockData& cell : board->BlockList) {
-      if (cell.isFilled) continue;
-      const Engine::Image* image = cell.block.Get();
-      if (image && CheckForEmptyBlocks(image->GetObject(), *piece)) return;
-    }
-  }
+  const BoardRules& rules = board->Rules();
+  for (const Block* piece : pieces)
+    for (std::size_t i = 0; i < board->BlockList.size(); ++i)
+      if (board->BlockList[i].block && rules.Fits(board->Filled(), static_cast<int>(i), piece->ObjectDetails.objectBlocksids))
+        return;
   EndGame(Engine::Localization::Text("TipsNoPlace"));
 }
 

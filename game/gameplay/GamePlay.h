@@ -1,11 +1,11 @@
 #pragma once
 // The play screen's controller: the current mode for the whole process, the running game's score,
-// the screen's resources (sprites, sounds, colours, hexagonal lines, time bar) and the drag state.
-// Everything else reaches the play screen through GamePlay::instance.
+// the screen's resources (sprites, sounds, colours, hexagonal lines, time bar), the clear of the
+// full lines, the score's count-up and the end of a game. Everything else reaches the play screen
+// through GamePlay::instance.
 //
-// It also runs the move: it hears the pointer on the play screen's root (press, drag, release),
-// picks a tray piece up, shows where it would land, and places, discards or returns it; a
-// placement fills the cells, clears the full lines cell by cell and counts the score up.
+// It hears the pointer on the play screen's root and hands it to its move (BlockMove), which picks
+// a tray piece up, shows where it would land, and places, discards or returns it.
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/BombModedetails.h"
 #include "game/board/RowColumnData.h"
+#include "game/gameplay/BlockMove.h"
 #include "game/gameplay/GameMode.h"
 
 namespace Zorvik::Plenthor {
@@ -73,19 +74,22 @@ public:
 
   Engine::Image* BarImage() const { return barImage_.Get(); }
 
-  // --- the move ---
-  void OnPointerDown(Engine::PointerEventData& eventData) override;
-  void OnBeginDrag(Engine::PointerEventData& eventData) override;
-  void OnDrag(Engine::PointerEventData& eventData) override;
-  void OnPointerUp(Engine::PointerEventData& eventData) override;
+  // --- the move (see BlockMove) ---
+  void OnPointerDown(Engine::PointerEventData& eventData) override { move_.OnPointerDown(*this, eventData); }
+  void OnBeginDrag(Engine::PointerEventData& eventData) override { move_.OnDrag(*this, eventData); }
+  void OnDrag(Engine::PointerEventData& eventData) override { move_.OnDrag(*this, eventData); }
+  void OnPointerUp(Engine::PointerEventData& eventData) override { move_.OnPointerUp(*this, eventData); }
 
-  void CheckForHintBlocks(Engine::Object* cell);
-  void ResetBlockColor();
+  void CheckForHintBlocks(Engine::Object* cell) { move_.CheckForHintBlocks(*this, cell); }
+  void ResetBlockColor() { move_.ResetBlockColor(*this); }
   // Whether the selected piece fits with its anchor on `cell`.
-  bool CheckForEmptyBlocks(Engine::Object* cell);
+  bool CheckForEmptyBlocks(Engine::Object* cell) const { return move_.CheckForEmptyBlocks(cell); }
   // The same for any piece, so that a test of the tray's pieces leaves the dragged one alone.
-  bool CheckForEmptyBlocks(Engine::Object* cell, const Block& piece);
-  Engine::Routine PlaceObject(Engine::Handle<Engine::Object> cell);
+  bool CheckForEmptyBlocks(Engine::Object* cell, const Block& piece) const {
+    return BlockMove::CheckForEmptyBlocks(cell, piece);
+  }
+  Engine::Routine PlaceObject(Engine::Handle<Engine::Object> cell) { return move_.PlaceObject(this, cell); }
+  // The undo snapshot of a settled board, taken at the end of each placement.
   void SaveBoardData();
   void OnUndoButtonPressed();
 
@@ -110,27 +114,26 @@ public:
   // "Block_<row>_<column>": the row and the column; false when the name does not read so.
   static bool ParseCellName(const std::string& name, int& row, int& column);
 
+  static void PlayClip(const std::string& clip);
+  static void PlayRandomClip(const std::vector<std::string>& clips);
+
+  static constexpr const char* kClearRoutine = "CheckForRowColumn";
+
   // --- state, for the driver's dump and the tests ---
-  bool BlockSelected() const { return blockSelected_; }
-  Engine::Object* SelectedObject() const { return SelectedObject_.Get(); }
-  Engine::Object* LastCheckedBlock() const { return LastCheckedBlock_.Get(); }
-  const std::vector<Engine::Handle<Engine::Image>>& HintColorBlocks() const { return hintColorBlocks_; }
+  bool BlockSelected() const { return move_.BlockSelected(); }
+  Engine::Object* SelectedObject() const { return move_.SelectedObject(); }
+  Engine::Object* LastCheckedBlock() const { return move_.LastCheckedBlock(); }
+  const std::vector<Engine::Handle<Engine::Image>>& HintColorBlocks() const { return move_.HintColorBlocks(); }
   // The cells tinted as the hint, as (row, column).
-  std::vector<std::pair<int, int>> HintCells() const;
+  std::vector<std::pair<int, int>> HintCells() const { return move_.HintCells(); }
   // From the drop that starts a placement to the end of its sequence (clear, refill, move count).
   bool IsPlacementRunning() const;
   bool IsClearRunning() const;
 
 private:
-  void MoveToPointer(Engine::Object* piece, Engine::Vec2 screen) const;
-  void FollowPointer(const Engine::PointerEventData& eventData);
-  void ReturnToTray(Engine::Object* piece) const;
-  void Discard(Engine::Object* piece);
   void ClearCell(int row, int column);
   void SpawnClearingBlock(const Engine::Image& cellImage);
   void RemoveBombAt(int row, int column);
-  static void PlayClip(const std::string& clip);
-  static void PlayRandomClip(const std::vector<std::string>& clips);
   void ShowScore(int value) const;
 
   // Closes whatever lies over this screen (a dialog, a settings menu) so that the game-over
@@ -140,11 +143,7 @@ private:
   Engine::Handle<Engine::Image> barImage_;
   bool gameEnding_ = false;
   Engine::SubscriptionId subscription_ = 0;
-
-  bool blockSelected_ = false;
-  Engine::Handle<Engine::Object> SelectedObject_;
-  Engine::Handle<Engine::Object> LastCheckedBlock_;
-  std::vector<Engine::Handle<Engine::Image>> hintColorBlocks_;
+  BlockMove move_;
 };
 
 }  // namespace Zorvik::Plenthor

@@ -32,7 +32,7 @@
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
 #include "game/content/AssetPath.h"
-#include "game/content/BoardGrid.h"
+#include "game/board/BoardRules.h"
 #include "game/content/Palette.h"
 #include "game/content/PieceSet.h"
 #include "game/content/PieceTemplates.h"
@@ -260,7 +260,7 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
 
 TEST_P(ScreensTemplate, TheBoardHoldsOnlyItsCellsEachWithAHitBox) {
   const ScreenCase& sc = GetParam();
-  const BoardGrid grid = sc.hexagonal ? BoardGrid::Hexagonal(9) : BoardGrid::Square(10);
+  const BoardRules grid = sc.hexagonal ? BoardRules::Hexagonal(9) : BoardRules::Square(10);
   Object* screen = Open(sc);
   ASSERT_NE(screen, nullptr);
   Object* board = screen->Find("GamePlay-Content")->GetComponentInChildren<BlockManager>(true)->GetObject();
@@ -345,7 +345,7 @@ TEST_P(ScreensTemplate, CellsNeitherOverlapNorLeaveTheScreenAndProbesFindThem) {
   EXPECT_EQ(drop.collider->GetObject(), top);
 
   // Pieces are laid out by the same rule as the board's cells, so they cover cells exactly.
-  const PieceLayout layout = PlayScreenLayout(sc.hexagonal ? BoardGrid::Hexagonal(9) : BoardGrid::Square(10)).Pieces();
+  const PieceLayout layout = PlayScreenLayout(sc.hexagonal ? BoardRules::Hexagonal(9) : BoardRules::Square(10)).Pieces();
   const Vec2 step = CellOffset(1, 1, layout) - CellOffset(0, 0, layout);
   Object* a = board->FindChild("Block_2_3");
   Object* b = board->FindChild("Block_3_4");
