@@ -5,8 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "game/content/MenuScreens.h"
-#include "game/content/PlayScreens.h"
+#include "game/templates/MenuScreens.h"
+#include "game/templates/PlayScreens.h"
 
 namespace Tessera {
 
@@ -35,10 +35,10 @@ void BuildMainScene() {
 
   Engine::Object::Create("EventSystem")->AddComponent<Engine::EventSystem>();
 
-  Zorvik::Plenthor::Content::RegisterTemplates();
-  Zorvik::Plenthor::Content::BuildPersistentObjects();
+  Zorvik::Plenthor::Templates::RegisterTemplates();
+  Zorvik::Plenthor::Templates::BuildPersistentObjects();
   // The main screen is there from the first frame, the bottom of the window stack.
-  Zorvik::Plenthor::Content::BuildMainScreen();
+  Zorvik::Plenthor::Templates::BuildMainScreen();
 }
 
 }  // namespace Tessera

@@ -6,42 +6,14 @@
 #include "engine/core/Log.h"
 #include "game/content/AssetPath.h"
 #include "game/content/GameSprites.h"
-#include "game/content/TsvText.h"
+#include "engine/data/TsvText.h"
 #include "game/presentation/ColorEquality.h"
 
 namespace Zorvik::Plenthor::Content {
-namespace {
-// A copy of assets/palette.tsv, for when the file is missing or broken. Keep the two alike: a
-// test compares them.
-const char* const kBuiltIn = R"TSV(
-kind	name	theme	color	sprite	hexSprite	particle	marking
-# dark theme
-piece	RED	dark	#E4572E	cell_red_dark	hex_red_dark	Effects/Burst_RED_dark	none
-piece	GREEN	dark	#17B890	cell_green_dark	hex_green_dark	Effects/Burst_GREEN_dark	dot
-piece	BLUE	dark	#3A86FF	cell_blue_dark	hex_blue_dark	Effects/Burst_BLUE_dark	hbar
-piece	PURPLE	dark	#D16BA5	cell_purple_dark	hex_purple_dark	Effects/Burst_PURPLE_dark	ring
-piece	YELLOW	dark	#F4D35E	cell_yellow_dark	hex_yellow_dark	Effects/Burst_YELLOW_dark	stripe
-piece	ORANGE	dark	#F5A623	cell_orange_dark	hex_orange_dark	Effects/Burst_ORANGE_dark	triangle
-piece	BROWN	dark	#A1785C	cell_brown_dark	hex_brown_dark	Effects/Burst_BROWN_dark	cross
-# light theme
-piece	RED	light	#D55E00	cell_red_light	hex_red_light	Effects/Burst_RED_light	none
-piece	GREEN	light	#009E73	cell_green_light	hex_green_light	Effects/Burst_GREEN_light	dot
-piece	BLUE	light	#0072B2	cell_blue_light	hex_blue_light	Effects/Burst_BLUE_light	hbar
-piece	PURPLE	light	#CC79A7	cell_purple_light	hex_purple_light	Effects/Burst_PURPLE_light	ring
-piece	YELLOW	light	#E6C229	cell_yellow_light	hex_yellow_light	Effects/Burst_YELLOW_light	stripe
-piece	ORANGE	light	#E69F00	cell_orange_light	hex_orange_light	Effects/Burst_ORANGE_light	triangle
-piece	BROWN	light	#8C5A3C	cell_brown_light	hex_brown_light	Effects/Burst_BROWN_light	cross
-# surfaces
-surface	emptyCell	dark	#2A2E42
-surface	emptyCell	light	#CFC9BE
-surface	board	dark	#1D2030
-surface	board	light	#E4E0D8
-surface	background	dark	#14161F
-surface	background	light	#F3F1EC
-surface	text	dark	#ECEFF4
-surface	text	light	#2B2D42
-)TSV";
 
+using Engine::ReadTsvLines;
+using Engine::TsvLine;
+namespace {
 struct Row {
   colorData data;
   std::string hexSprite;
@@ -234,10 +206,8 @@ std::optional<Palette> ParsePalette(const std::string& text, const std::string& 
   return palette;
 }
 
-const char* BuiltInPaletteText() { return kBuiltIn; }
-
 Palette BuiltInPalette() {
-  std::optional<Palette> p = ParsePalette(kBuiltIn, "built-in palette");
+  std::optional<Palette> p = ParsePalette(BuiltInPaletteText(), "built-in palette");
   return p ? *p : Palette{};
 }
 

@@ -49,7 +49,7 @@ Palette LoadPalette(const std::string& path);
 // Entries come out in colour order (RED first), whatever the order of the lines, so the sprite
 // table's numbering, which saved games use, does not depend on how the file is arranged.
 std::optional<Palette> ParsePalette(const std::string& text, const std::string& sourceName);
-// The same data as the shipped asset, compiled in.
+// The shipped assets/palette.tsv, compiled in when the build is configured (BuiltInPalette.cpp.in).
 const char* BuiltInPaletteText();
 Palette BuiltInPalette();
 

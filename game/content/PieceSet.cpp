@@ -4,9 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "game/content/AssetPath.h"
-#include "game/content/TsvText.h"
+#include "engine/data/TsvText.h"
 
 namespace Zorvik::Plenthor::Content {
+
+using Engine::ParseBoundedInt;
+using Engine::ReadTsvLines;
+using Engine::SplitAt;
+using Engine::TrimSpaces;
+using Engine::TsvLine;
 namespace {
 // Weights enter the draw pool that many times, so an absurd one would eat memory.
 constexpr int kMaxWeight = 1000;

@@ -30,7 +30,7 @@
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
-#include "game/content/PlayScreens.h"
+#include "game/templates/PlayScreens.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Recover.h"
@@ -66,8 +66,8 @@ protected:
     canvas->worldCamera = camera;
     canvas->Refresh();
     Engine::Object::Create("EventSystem")->AddComponent<Engine::EventSystem>();
-    Content::BuildPersistentObjects();
-    Content::RegisterTemplates();
+    Templates::BuildPersistentObjects();
+    Templates::RegisterTemplates();
   }
 
   void TearDown() override {

@@ -1,4 +1,4 @@
-#include "game/content/Effects.h"
+#include "game/templates/Effects.h"
 
 #include <map>
 #include <string>
@@ -8,7 +8,9 @@
 #include "engine/media/ParticleSystem.h"
 #include "game/gameplay/ParticleAutoDestruction.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
+
+using namespace Content;
 
 void ConfigureBurst(Engine::ParticleSystem& system, Engine::Color color) {
   // One burst at once and nothing after it: the system stops by itself once the slowest
@@ -50,4 +52,4 @@ void RegisterEffectTemplates(const Palette& palette) {
 
 void RegisterEffectTemplates() { RegisterEffectTemplates(GamePalette()); }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

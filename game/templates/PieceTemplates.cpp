@@ -1,4 +1,4 @@
-#include "game/content/PieceTemplates.h"
+#include "game/templates/PieceTemplates.h"
 
 #include <algorithm>
 
@@ -6,7 +6,9 @@
 #include "engine/ui/Image.h"
 #include "game/board/Block.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
+
+using namespace Content;
 namespace {
 // The anchor is a probe point, not something to see or hit: a small rectangle will do.
 constexpr float kAnchorSizeFraction = 0.2f;
@@ -24,7 +26,7 @@ Engine::Vec2 CellImageSize(const PieceLayout& layout) {
   return {side, layout.hexagonal ? side / kHexRowStep : side};
 }
 
-std::vector<Engine::Object*> BuildPieceTemplates(Engine::Object* holder, const std::vector<PieceDef>& pieces,
+std::vector<Engine::Object*> BuildPieceTemplates(Engine::Object* holder, const std::vector<Content::PieceDef>& pieces,
                                                  const PieceLayout& layout) {
   std::vector<Engine::Object*> out;
   if (!holder) {
@@ -83,4 +85,4 @@ std::vector<Engine::Object*> BuildPieceTemplates(Engine::Object* holder, const s
   return out;
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

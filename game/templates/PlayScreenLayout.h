@@ -4,9 +4,9 @@
 // cells follow the pieces' own cell layout, so a piece dropped on the board covers its cells exactly.
 #include "engine/core/Math.h"
 #include "game/board/BoardRules.h"
-#include "game/content/PieceTemplates.h"
+#include "game/templates/PieceTemplates.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
 
 class PlayScreenLayout {
 public:
@@ -57,4 +57,4 @@ private:
   Engine::Vec2 cellSize_, colliderSize_, boardSize_;
 };
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

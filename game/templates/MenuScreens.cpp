@@ -1,5 +1,5 @@
-#include "game/content/UiBuild.h"
-#include "game/content/MenuScreens.h"
+#include "game/templates/UiBuild.h"
+#include "game/templates/MenuScreens.h"
 
 #include <string>
 
@@ -22,7 +22,9 @@
 #include "game/screens/QuitconfirmPlay.h"
 #include "game/screens/WindowTransition.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
+
+using namespace Content;
 
 namespace {
 
@@ -259,4 +261,4 @@ void BuildMainScreen() {
   root->SpawnUIScreen("MainScreen", true);
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

@@ -1,5 +1,5 @@
-#include "game/content/UiBuild.h"
-#include "game/content/PlayScreens.h"
+#include "game/templates/UiBuild.h"
+#include "game/templates/PlayScreens.h"
 
 #include <string>
 #include <vector>
@@ -18,14 +18,14 @@
 #include "game/board/ExtraManager.h"
 #include "game/content/AssetPath.h"
 #include "game/board/BoardRules.h"
-#include "game/content/Effects.h"
-#include "game/content/MenuScreens.h"
+#include "game/templates/Effects.h"
+#include "game/templates/MenuScreens.h"
 #include "game/content/Palette.h"
-#include "game/content/PersistentAudioInput.h"
+#include "game/templates/PersistentAudioInput.h"
 #include "game/content/PieceSet.h"
-#include "game/content/PieceTemplates.h"
-#include "game/content/PlayScreenLayout.h"
-#include "game/content/ScreenBlockColors.h"
+#include "game/templates/PieceTemplates.h"
+#include "game/templates/PlayScreenLayout.h"
+#include "game/presentation/ScreenBlockColors.h"
 #include "game/gameplay/DestroyBlock.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
@@ -37,7 +37,9 @@
 #include "game/presentation/ThemeTextHandler.h"
 #include "game/savegame/GameDataManager.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
+
+using namespace Content;
 
 namespace {
 
@@ -327,4 +329,4 @@ void BuildPersistentObjects() {
   camera->SetActive(wasActive);
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

@@ -35,9 +35,9 @@
 #include "game/board/BoardRules.h"
 #include "game/content/Palette.h"
 #include "game/content/PieceSet.h"
-#include "game/content/PieceTemplates.h"
-#include "game/content/PlayScreenLayout.h"
-#include "game/content/PlayScreens.h"
+#include "game/templates/PieceTemplates.h"
+#include "game/templates/PlayScreenLayout.h"
+#include "game/templates/PlayScreens.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Recover.h"
 #include "game/presentation/GameBlockColors.h"
@@ -46,6 +46,8 @@
 #include "game/savegame/GameDataManager.h"
 
 namespace Zorvik::Plenthor::Content {
+
+using namespace Zorvik::Plenthor::Templates;
 namespace {
 
 using Engine::Object;

@@ -8,15 +8,15 @@ namespace Engine {
 class ParticleSystem;
 }
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
 
 // Registers with Engine::Resources a burst template for every Particle path of the palette, in the
 // colour of the entry that names it. Safe to call again.
-void RegisterEffectTemplates(const Palette& palette);
+void RegisterEffectTemplates(const Content::Palette& palette);
 // The same for the game's palette.
 void RegisterEffectTemplates();
 
 // The settings of one burst in `color`.
 void ConfigureBurst(Engine::ParticleSystem& system, Engine::Color color);
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

@@ -8,14 +8,16 @@
 #include "engine/ui/Image.h"
 #include "game/board/Block.h"
 #include "game/content/PieceSet.h"
-#include "game/content/PieceTemplates.h"
+#include "game/templates/PieceTemplates.h"
 #include "tests/game/content/ContentTestSupport.h"
 
 namespace Zorvik::Plenthor::Content::Testing {
+
+using namespace Zorvik::Plenthor::Templates;
 namespace {
 constexpr float kTol = 1e-3f;
 
-class ContentPieceTemplatesTest : public ::testing::Test {
+class TemplatesPieceTemplatesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Engine::Log::SetEcho(false);
@@ -84,7 +86,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(ContentPieceTemplatesTest, SquareTemplatesHaveTheirCellsAnchorAndBlockData) {
+TEST_F(TemplatesPieceTemplatesTest, SquareTemplatesHaveTheirCellsAnchorAndBlockData) {
   const PieceLayout layout{100, 10, false};
   const std::vector<PieceDef> defs{Def("CornerS_BR\t4\t0,1;1,0;1,1"), Def("Line3V\t6\t0,0;1,0;2,0")};
   const auto templates = BuildPieceTemplates(holder, defs, layout);
@@ -102,14 +104,14 @@ TEST_F(ContentPieceTemplatesTest, SquareTemplatesHaveTheirCellsAnchorAndBlockDat
   EXPECT_EQ(templates[0]->SizeDelta(), Engine::Vec2(190, 190));
 }
 
-TEST_F(ContentPieceTemplatesTest, SquareCellOffsetsGrowRightAndDown) {
+TEST_F(TemplatesPieceTemplatesTest, SquareCellOffsetsGrowRightAndDown) {
   const PieceLayout layout{96, 6, false};
   EXPECT_EQ(CellOffset(0, 0, layout), Engine::Vec2(0, 0));
   EXPECT_EQ(CellOffset(0, 3, layout), Engine::Vec2(288, 0));
   EXPECT_EQ(CellOffset(2, -1, layout), Engine::Vec2(-96, -192));
 }
 
-TEST_F(ContentPieceTemplatesTest, HexCellsArePointyTopNeighboursOneCellApart) {
+TEST_F(TemplatesPieceTemplatesTest, HexCellsArePointyTopNeighboursOneCellApart) {
   const PieceLayout layout{100, 8, true};
   const Engine::Vec2 down = CellOffset(1, 0, layout);
   EXPECT_NEAR(down.x, -50, kTol);
@@ -125,7 +127,7 @@ TEST_F(ContentPieceTemplatesTest, HexCellsArePointyTopNeighboursOneCellApart) {
   EXPECT_NEAR(size.y, 92 / 0.8660254f, kTol);
 }
 
-TEST_F(ContentPieceTemplatesTest, HexTemplateLaysTheFlowerOutAroundItsAnchor) {
+TEST_F(TemplatesPieceTemplatesTest, HexTemplateLaysTheFlowerOutAroundItsAnchor) {
   const PieceLayout layout{100, 8, true};
   const PieceDef flower = Def("Flower\t2\t0,0;0,-1;0,1;-1,-1;-1,0;1,0;1,1");
   const auto templates = BuildPieceTemplates(holder, {flower}, layout);
@@ -137,7 +139,7 @@ TEST_F(ContentPieceTemplatesTest, HexTemplateLaysTheFlowerOutAroundItsAnchor) {
   EXPECT_NEAR(anchor->AnchoredPosition().y, 0, kTol);
 }
 
-TEST_F(ContentPieceTemplatesTest, ACopyIsActiveAndAnchoredOnItsOwnChild) {
+TEST_F(TemplatesPieceTemplatesTest, ACopyIsActiveAndAnchoredOnItsOwnChild) {
   const auto templates = BuildPieceTemplates(holder, {Def("Square2\t7\t0,0;0,1;1,0;1,1")}, PieceLayout{});
   ASSERT_EQ(templates.size(), 1u);
   Engine::Object* tray = Engine::Object::Create("Tray");
@@ -152,7 +154,7 @@ TEST_F(ContentPieceTemplatesTest, ACopyIsActiveAndAnchoredOnItsOwnChild) {
   EXPECT_EQ(copy->Child(0)->ChildCount(), 4u);
 }
 
-TEST_F(ContentPieceTemplatesTest, NothingIsBuiltWithoutAHolder) {
+TEST_F(TemplatesPieceTemplatesTest, NothingIsBuiltWithoutAHolder) {
   EXPECT_TRUE(BuildPieceTemplates(nullptr, {Def("Single\t1\t0,0")}, PieceLayout{}).empty());
   EXPECT_EQ(TakeErrors().size(), 1u);
 }

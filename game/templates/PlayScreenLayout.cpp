@@ -1,9 +1,11 @@
-#include "game/content/PlayScreenLayout.h"
+#include "game/templates/PlayScreenLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
+
+using namespace Content;
 
 namespace {
 // Neighbouring cell centres are this far apart; the visible gap is taken from each cell.
@@ -42,4 +44,4 @@ Engine::Vec2 PlayScreenLayout::CellCentre(int row, int column) const {
   return CellOffset(row, column, pieces_) - centre_;
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

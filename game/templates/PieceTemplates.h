@@ -12,7 +12,7 @@
 #include "engine/core/Object.h"
 #include "game/content/PieceSet.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
 
 struct PieceLayout {
   float cellSize = 96;      // distance between neighbouring cell centres, in canvas units
@@ -24,7 +24,7 @@ struct PieceLayout {
 inline constexpr float kHexRowStep = 0.8660254f;
 
 // One template per piece, under `holder` (which the caller keeps inactive), in set order.
-std::vector<Engine::Object*> BuildPieceTemplates(Engine::Object* holder, const std::vector<PieceDef>& pieces,
+std::vector<Engine::Object*> BuildPieceTemplates(Engine::Object* holder, const std::vector<Content::PieceDef>& pieces,
                                                  const PieceLayout& layout);
 
 // Local position of a cell's centre relative to the anchor cell, in the same units. Rows grow
@@ -37,4 +37,4 @@ Engine::Vec2 CellOffset(int row, int column, const PieceLayout& layout);
 // taller than wide.
 Engine::Vec2 CellImageSize(const PieceLayout& layout);
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

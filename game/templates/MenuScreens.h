@@ -1,7 +1,7 @@
 #pragma once
 // The screens around the play: the main screen with its mode buttons, the two quit
 // confirmations and the mode introductions, as templates under "UIScreens/".
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
 
 // Registers "UIScreens/MainScreen", "UIScreens/Quit-Confirm-Game", "UIScreens/Quit-Confirm-Play"
 // and the introduction screens with Engine::Resources. Safe to call again.
@@ -11,4 +11,4 @@ void RegisterMenuTemplates();
 // Needs the application root (BuildPersistentObjects) and the templates.
 void BuildMainScreen();
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
 
 // A rectangle anchored at one point of its parent, centred on `position` from there.
 inline Engine::Object* Rect(const std::string& name, Engine::Object* parent, Engine::Vec2 anchor,
@@ -33,4 +33,4 @@ inline Engine::Image* AddImage(Engine::Object* o, const std::string& sprite, Eng
   return image;
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

@@ -6,13 +6,15 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
 #include "engine/media/ParticleSystem.h"
-#include "game/content/Effects.h"
+#include "game/templates/Effects.h"
 #include "game/content/Palette.h"
 #include "game/presentation/ColorEquality.h"
 
 namespace Zorvik::Plenthor::Content::Testing {
+
+using namespace Zorvik::Plenthor::Templates;
 namespace {
-class ContentEffectsTest : public ::testing::Test {
+class TemplatesEffectsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Engine::Log::SetEcho(false);
@@ -26,13 +28,13 @@ protected:
 };
 }  // namespace
 
-TEST_F(ContentEffectsTest, EveryBurstOfThePaletteHasATemplate) {
+TEST_F(TemplatesEffectsTest, EveryBurstOfThePaletteHasATemplate) {
   const Palette& p = GamePalette();
   for (const auto* list : {&p.dark, &p.light, &p.hexDark, &p.hexLight})
     for (const colorData& d : *list) EXPECT_TRUE(Engine::Resources::Has(d.Particle)) << d.Particle;
 }
 
-TEST_F(ContentEffectsTest, ABurstSpraysSquaresInItsColourAndStopsWithinSixTenthsOfASecond) {
+TEST_F(TemplatesEffectsTest, ABurstSpraysSquaresInItsColourAndStopsWithinSixTenthsOfASecond) {
   const colorData& yellowLight = GamePalette().light[static_cast<int>(BlockColorName::YELLOW)];
   Engine::Object* zone = Engine::Object::Create("Zone");
   Engine::Object* burst = Engine::Resources::Instantiate(yellowLight.Particle, zone);
@@ -55,7 +57,7 @@ TEST_F(ContentEffectsTest, ABurstSpraysSquaresInItsColourAndStopsWithinSixTenths
   EXPECT_TRUE(ps->IsStopped());
 }
 
-TEST_F(ContentEffectsTest, RegisteringAgainKeepsOneTemplatePerPath) {
+TEST_F(TemplatesEffectsTest, RegisteringAgainKeepsOneTemplatePerPath) {
   const std::size_t before = Engine::Resources::Paths().size();
   RegisterEffectTemplates();
   EXPECT_EQ(Engine::Resources::Paths().size(), before);

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "game/presentation/colorData.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor {
 
 class ScreenBlockColors : public Engine::Component {
 public:
@@ -18,4 +18,4 @@ public:
   void OnEnable() override;
 };
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor

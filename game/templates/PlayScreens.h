@@ -2,7 +2,7 @@
 // The app's content: registers every template of the game ("UIScreens/GamePlay",
 // "UIScreens/GamePlay_hex", the burst effects, ...) and builds the persistent game objects of the
 // main scene.
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
 
 // Registers all templates with Engine::Resources. Safe to call again.
 void RegisterTemplates();
@@ -11,4 +11,4 @@ void RegisterTemplates();
 // sound, input gate and application root objects (BuildAudioAndInput).
 void BuildPersistentObjects();
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates

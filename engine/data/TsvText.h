@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace Zorvik::Plenthor::Content {
+namespace Engine {
 
 struct TsvLine {
   int number = 0;  // 1-based line number in the file, for error lines
@@ -20,4 +20,4 @@ std::vector<std::string> SplitAt(const std::string& s, char separator);
 // A whole decimal integer (optional leading '-') within [min, max]; no other characters.
 bool ParseBoundedInt(const std::string& text, int min, int max, int& out);
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Engine

@@ -1,6 +1,6 @@
-#include "game/content/TsvText.h"
+#include "engine/data/TsvText.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Engine {
 
 std::string TrimSpaces(const std::string& s) {
   std::size_t b = 0, e = s.size();
@@ -66,4 +66,4 @@ bool ParseBoundedInt(const std::string& text, int min, int max, int& out) {
   return true;
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Engine

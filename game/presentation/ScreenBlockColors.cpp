@@ -1,10 +1,10 @@
-#include "game/content/ScreenBlockColors.h"
+#include "game/presentation/ScreenBlockColors.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/presentation/GameBlockColors.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor {
 
 void ScreenBlockColors::OnEnable() {
   GameBlockColors* table = GameBlockColors::instance.Get();
@@ -16,4 +16,4 @@ void ScreenBlockColors::OnEnable() {
   table->LightThemeBlockColorData = LightThemeBlockColorData;
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor

@@ -1,4 +1,4 @@
-#include "game/content/PersistentAudioInput.h"
+#include "game/templates/PersistentAudioInput.h"
 
 #include <string>
 
@@ -12,7 +12,8 @@
 #include "game/screens/GameController.h"
 #include "game/screens/InputManager.h"
 
-namespace Zorvik::Plenthor::Content {
+namespace Zorvik::Plenthor::Templates {
+
 
 namespace {
 
@@ -80,4 +81,4 @@ void BuildAudioAndInput() {
   }
 }
 
-}  // namespace Zorvik::Plenthor::Content
+}  // namespace Zorvik::Plenthor::Templates
