@@ -11,10 +11,6 @@
 #include "engine/data/Prefs.h"
 #include "game/content/AssetPath.h"
 
-#ifndef TESSERA_SOURCE_DIR
-#define TESSERA_SOURCE_DIR "."
-#endif
-
 namespace Tessera {
 
 App::App(AppOptions options) : options_(std::move(options)) {}
@@ -23,18 +19,13 @@ App::~App() {
   if (scene_) Quit();
 }
 
-std::string App::DefaultAssetsDir() {
-  if (const char* env = std::getenv("TESSERA_ASSETS"); env && *env) return env;
-  return std::string(TESSERA_SOURCE_DIR) + "/assets";
-}
-
 void App::Start() {
   if (scene_) return;
   if (options_.seed) Engine::Random::Seed(*options_.seed);
-  const std::string assets = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
-  Zorvik::Plenthor::Content::SetAssetsDir(assets);
-  if (!Engine::Localization::LoadFile(assets + "/localization.tsv"))
-    Engine::Log::Error("localization table missing or unreadable in " + assets);
+  // Empty: $TESSERA_ASSETS, else the source tree's folder (the content's one rule).
+  Zorvik::Plenthor::Content::SetAssetsDir(options_.assetsDir);
+  if (!Engine::Localization::LoadFile(Zorvik::Plenthor::Content::AssetPath("localization.tsv")))
+    Engine::Log::Error("localization table missing or unreadable in " + Zorvik::Plenthor::Content::AssetsDir());
   scene_ = std::make_unique<Engine::Scene>();
   hasFocus_ = true;
   BuildMainScene();

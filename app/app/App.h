@@ -43,8 +43,6 @@ public:
   Engine::Scene* GetScene() const { return scene_.get(); }
   const AppOptions& Options() const { return options_; }
 
-  static std::string DefaultAssetsDir();
-
 private:
   AppOptions options_;
   std::unique_ptr<Engine::Scene> scene_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/board/CellName.h"
 #include "engine/core/Object.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/Prefs.h"
@@ -20,8 +21,6 @@
 namespace Zorvik::Plenthor {
 
 namespace {
-
-std::string CellName(int r, int c) { return "Block_" + std::to_string(r) + "_" + std::to_string(c); }
 
 // The first child of the root named `name` at (row, col), comparing the decimal texts as stored.
 Engine::XmlElement FindAt(const Engine::XmlDocument& doc, const char* name, int row, int col) {
@@ -220,13 +219,13 @@ BlockData BlockManager::RestoreCell(int counter, int r, int c, Engine::Image* im
   }
   GamePlay* play = GamePlay::instance.Get();
   const std::size_t tableSize = play ? play->blockSprite.size() : 0;
-  if (sn != 99 && (sn < 0 || static_cast<std::size_t>(sn) >= tableSize)) {
+  if (sn != GameDataManager::kNoSpriteNumber && (sn < 0 || static_cast<std::size_t>(sn) >= tableSize)) {
     RestoreError(r, c, "has sprite number " + snText + " outside the sprite table");
     return record;
   }
 
   if (!IsEmptyColor(stored)) {
-    if (sn != 99) image->sprite = play->blockSprite[static_cast<std::size_t>(sn)];
+    if (sn != GameDataManager::kNoSpriteNumber) image->sprite = play->blockSprite[static_cast<std::size_t>(sn)];
     image->color = stored;
     record.isFilled = true;
   }

@@ -25,7 +25,6 @@ namespace {
 constexpr int kSlots = 3;
 constexpr int kClassicTemplates = 19;  // outside hexa, plus and the tutorial only the first 19 take part
 constexpr float kSlideFromX = 50;
-constexpr float kTimerBarWidth = 555;
 
 std::string SuggestedElement(int s) { return "suggestedObject" + std::to_string(s); }
 
@@ -338,7 +337,7 @@ void BlockTrayManager::ResetGame() {
   Invoke("OnPlacingBlock", 0.5, [this] { OnPlacingBlock(); });
 
   if (GamePlay::GamePlayMode == GameMode::timer && play)
-    if (Engine::Object* bar = play->Timer.Get()) bar->SetSizeDelta({kTimerBarWidth, bar->SizeDelta().y});
+    if (Engine::Object* bar = play->Timer.Get()) bar->SetSizeDelta({GamePlay::kTimerBarWidth, bar->SizeDelta().y});
 
   Engine::Prefs::DeleteKey("GameData");
 }

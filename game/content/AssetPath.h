@@ -1,6 +1,6 @@
 #pragma once
 // Where the game's data files are: the folder set by the app, else $TESSERA_ASSETS, else the
-// source tree's assets folder (the same rule as the app's, which the game library cannot call).
+// source tree's assets folder. The one rule for every front end.
 #include <string>
 
 namespace Zorvik::Plenthor::Content {

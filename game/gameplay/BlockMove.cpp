@@ -8,6 +8,7 @@
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
+#include "game/board/CellName.h"
 #include "game/board/ExtraManager.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
@@ -19,8 +20,6 @@ namespace Zorvik::Plenthor {
 namespace {
 
 constexpr float kDropRayLength = 1.0f;  // world units below the probe point
-
-bool IsCellName(const std::string& name) { return name.find("Block_") != std::string::npos; }
 
 // The probe point of a piece: where its anchor marker is.
 bool ProbePoint(const Engine::Object* piece, Engine::Vec2& out) {
@@ -34,7 +33,7 @@ bool ProbePoint(const Engine::Object* piece, Engine::Vec2& out) {
 // The board's record index of the cell a cell object names, or -1.
 int CellIndex(BlockManager& board, const Engine::Object* cell) {
   int row = 0, column = 0;
-  if (!cell || !GamePlay::ParseCellName(cell->Name(), row, column)) return -1;
+  if (!cell || !ParseCellName(cell->Name(), row, column)) return -1;
   return board.Rules().IndexOf(row, column);
 }
 
@@ -44,7 +43,7 @@ std::vector<std::pair<int, int>> BlockMove::HintCells() const {
   std::vector<std::pair<int, int>> out;
   for (const auto& h : hintColorBlocks_) {
     int r = 0, c = 0;
-    if (const Engine::Image* image = h.Get(); image && GamePlay::ParseCellName(image->GetObject()->Name(), r, c))
+    if (const Engine::Image* image = h.Get(); image && ParseCellName(image->GetObject()->Name(), r, c))
       out.emplace_back(r, c);
   }
   return out;
@@ -190,7 +189,7 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
   const Block* block = piece ? piece->GetComponent<Block>() : nullptr;
   BlockManager* board = BlockManager::instance.Get();
   int row = 0, column = 0;
-  if (hadCell && block && board && GamePlay::ParseCellName(cell->Name(), row, column)) {
+  if (hadCell && block && board && ParseCellName(cell->Name(), row, column)) {
     const BoardRules& rules = board->Rules();
     const int anchor = rules.IndexOf(row, column);
     if (anchor >= 0 && !board->BlockList[static_cast<std::size_t>(anchor)].isFilled) {

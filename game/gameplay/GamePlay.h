@@ -111,13 +111,12 @@ public:
   // A new game on this screen (retry, or a game given up): a later ending counts again.
   void OnNewGame() { gameEnding_ = false; }
 
-  // "Block_<row>_<column>": the row and the column; false when the name does not read so.
-  static bool ParseCellName(const std::string& name, int& row, int& column);
-
   static void PlayClip(const std::string& clip);
   static void PlayRandomClip(const std::vector<std::string>& clips);
 
   static constexpr const char* kClearRoutine = "CheckForRowColumn";
+  // The time bar's width at full time, in canvas units.
+  static constexpr float kTimerBarWidth = 555;
 
   // --- state, for the driver's dump and the tests ---
   bool BlockSelected() const { return move_.BlockSelected(); }

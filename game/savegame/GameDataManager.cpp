@@ -165,14 +165,7 @@ void GameDataManager::CheckForLastStatus() {
   Engine::NumberText::ParseInt(GetFixed("currentMode", "modeId"), modeId);
   GamePlay::GamePlayMode = modeId >= 0 && modeId <= 3 ? static_cast<GameMode>(modeId) : GameMode::timer;
 
-  Engine::Object* screen = nullptr;
-  if (GamePlay::GamePlayMode == GameMode::hexa) {
-    screen = root->SpawnUIScreen("GamePlay_hex", true);
-    if (screen) screen->SetName("GamePlay");
-  } else {
-    screen = root->SpawnUIScreen("GamePlay", true);
-    if (screen) screen->SetActive(true);
-  }
+  Engine::Object* screen = root->SpawnPlayScreen();
   if (!screen) {
     // Nothing to rebuild the game on: it stays stored for the next start.
     Engine::Log::Error("GameDataManager: the play screen could not be opened; nothing resumed");
@@ -236,7 +229,7 @@ Engine::XmlDocument GameDataManager::FreshDocument() {
 }
 
 int GameDataManager::SpriteNumber(const std::vector<std::string>& table, const std::string& sprite) {
-  int number = 99;
+  int number = kNoSpriteNumber;
   for (std::size_t i = 0; i < table.size(); ++i)
     if (table[i] == sprite) number = static_cast<int>(i);
   return number;

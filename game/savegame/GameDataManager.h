@@ -50,7 +50,10 @@ public:
   void SetFixed(const std::string& element, const std::string& attribute, const std::string& value);
   std::string GetFixed(const std::string& element, const std::string& attribute) const;
 
-  // The index of the last entry of `table` named `sprite`, or 99 when there is none.
+  // The sprite number stored for a sprite the table does not hold (an empty cell's); a restored
+  // cell with it keeps the sprite it has.
+  static constexpr int kNoSpriteNumber = 99;
+  // The index of the last entry of `table` named `sprite`, or kNoSpriteNumber when there is none.
   static int SpriteNumber(const std::vector<std::string>& table, const std::string& sprite);
 };
 

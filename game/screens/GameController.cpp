@@ -11,6 +11,7 @@
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/services/DeviceServices.h"
+#include "game/gameplay/GamePlay.h"
 #include "game/screens/InputManager.h"
 #include "game/screens/WindowTransition.h"
 
@@ -73,6 +74,16 @@ Engine::Object* GameController::InstantiateScreen(const std::string& name, Engin
   screen->SetLocalPosition({0, 0, 0});
   screen->SetLocalScale({1, 1, 1});
   screen->SetSizeDelta({0, 0});  // fills its anchors
+  return screen;
+}
+
+const char* GameController::PlayScreenTemplate() {
+  return GamePlay::GamePlayMode == GameMode::hexa ? "GamePlay_hex" : "GamePlay";
+}
+
+Engine::Object* GameController::SpawnPlayScreen() {
+  Engine::Object* screen = SpawnUIScreen(PlayScreenTemplate(), true);
+  if (screen) screen->SetName(kPlayScreenName);
   return screen;
 }
 

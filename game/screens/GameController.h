@@ -29,6 +29,12 @@ public:
   std::vector<Engine::Handle<Engine::Object>> WindowStack;
 
   Engine::Object* SpawnUIScreen(const std::string& name, bool doAddToStack);
+  // The play screen of the current mode, on the stack: "GamePlay", or "GamePlay_hex" under the
+  // name "GamePlay", so that every rule that asks for the play screen treats both alike.
+  Engine::Object* SpawnPlayScreen();
+  static constexpr const char* kPlayScreenName = "GamePlay";
+  // The current mode's play screen template: "GamePlay_hex" for the hexagonal mode, else "GamePlay".
+  static const char* PlayScreenTemplate();
   // The template "UIScreens/<name>" copied under `canvas`, named `name` and filling it; not yet
   // shown, not on the stack. Null, with an error line, without such a template.
   static Engine::Object* InstantiateScreen(const std::string& name, Engine::Object* canvas);

@@ -42,13 +42,8 @@ void MainScreen::LaunchMode(GameMode mode, const char* flagKey, const char* intr
   GamePlay::GamePlayMode = mode;
   GameController* root = GameController::instance.Get();
   if (!root) return;
-  if (!hasIntro) {
-    // The hexagonal screen answers to the square one's name, so every rule treats it alike.
-    if (Engine::Object* screen = root->SpawnUIScreen("GamePlay_hex", true)) screen->SetName("GamePlay");
-    return;  // this screen is gone now
-  }
-  if (playedBefore) {
-    root->SpawnUIScreen("GamePlay", true);
+  if (!hasIntro || playedBefore) {
+    root->SpawnPlayScreen();
     return;  // this screen is gone now
   }
   // Set once the introduction opens: backing out of it still skips it next time.

@@ -15,7 +15,7 @@ void ModeIntroScreen::OnPlayButtonPressed() {
   // The introduction leaves first, so the play screen replaces the main screen under it.
   root->OnBackButtonPressed();
   GamePlay::GamePlayMode = chosen;
-  root->SpawnUIScreen("GamePlay", true);
+  root->SpawnPlayScreen();
 }
 
 }  // namespace Zorvik::Plenthor

@@ -40,7 +40,6 @@ Engine::Object* FindPlayScreen() {
 
 Engine::Object* OpenPlayScreen(GameMode mode) {
   GamePlay::GamePlayMode = mode;
-  const bool hexagonal = mode == GameMode::hexa;
   if (GameController* root = GameController::instance.Get()) {
     // The stack replaces its top screen; a play screen lying lower (under a dialog) goes too,
     // so that one play screen at most is ever open.
@@ -53,13 +52,11 @@ Engine::Object* OpenPlayScreen(GameMode mode) {
         }
       Engine::Object::DestroyImmediate(open);
     }
-    Engine::Object* screen = root->SpawnUIScreen(hexagonal ? "GamePlay_hex" : "GamePlay", true);
-    if (screen && hexagonal) screen->SetName("GamePlay");
-    return screen;
+    return root->SpawnPlayScreen();
   }
   if (Engine::Object* open = FindPlayScreen()) Engine::Object::DestroyImmediate(open);
-  Engine::Object* screen = OpenScreenFromTemplate(hexagonal ? "GamePlay_hex" : "GamePlay");
-  if (screen && hexagonal) screen->SetName("GamePlay");
+  Engine::Object* screen = OpenScreenFromTemplate(GameController::PlayScreenTemplate());
+  if (screen) screen->SetName(GameController::kPlayScreenName);
   return screen;
 }
 

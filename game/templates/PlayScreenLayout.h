@@ -4,6 +4,7 @@
 // cells follow the pieces' own cell layout, so a piece dropped on the board covers its cells exactly.
 #include "engine/core/Math.h"
 #include "game/board/BoardRules.h"
+#include "game/gameplay/GamePlay.h"
 #include "game/templates/PieceTemplates.h"
 
 namespace Zorvik::Plenthor::Templates {
@@ -17,10 +18,10 @@ public:
   static constexpr int kScoreFontSize = 120;
   static constexpr int kBestFontSize = 44;
 
-  // Time bar, under the top band; the bar itself is 555 units at full time.
+  // Time bar, under the top band; the bar itself is as wide as the full time.
   static constexpr float kTimerBarY = -272;  // centre below the top edge
   static constexpr float kTimerBarWidth = 579, kTimerBarHeight = 34;
-  static constexpr float kTimerWidth = 555, kTimerHeight = 22;
+  static constexpr float kTimerWidth = GamePlay::kTimerBarWidth, kTimerHeight = 22;
 
   // Board panel: the width less about 4 % on each side, a little above the centre.
   static constexpr float kPanelSide = 1080 * 0.92f;

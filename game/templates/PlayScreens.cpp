@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/board/CellName.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
@@ -85,8 +86,6 @@ void FollowTheme(Engine::Image* image, const ThemeColorsPair& colors) {
 void FollowTheme(Engine::Text* text, const ThemeColorsPair& colors) {
   text->GetObject()->AddComponent<ThemeTextHandler>()->ThemeColors = colors.AsList();
 }
-
-std::string CellName(int row, int column) { return "Block_" + std::to_string(row) + "_" + std::to_string(column); }
 
 void BuildTopBand(Object* root, GamePlay& play, const Palette& palette) {
   using L = PlayScreenLayout;
