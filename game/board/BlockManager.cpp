@@ -90,6 +90,82 @@ void ForEachCell(const Engine::Object& board, int rows, int columns, Visit&& vis
       if (Engine::Object* cell = board.FindChild(CellName(r, c)))
         visit(counter, r, c, *cell, cell->GetComponent<Engine::Image>());
 }
+
+// A stored cell's colour and sprite number, or nothing (with an error line) when they are missing,
+// are no numbers, or name a sprite outside the table.
+struct StoredCell {
+  Engine::Color color{0, 0, 0, 1};
+  int spriteNumber = 0;
+};
+
+std::optional<StoredCell> ReadStoredCell(const Engine::XmlElement& block, int r, int c, std::size_t tableSize) {
+  const Engine::XmlElement colorElement = block.Child("color");
+  const Engine::XmlElement spriteElement = block.Child("sprite");
+  if (!colorElement) {
+    RestoreError(r, c, "has no color");
+    return std::nullopt;
+  }
+  if (!spriteElement) {
+    RestoreError(r, c, "has no sprite");
+    return std::nullopt;
+  }
+  StoredCell cell;
+  const char* channels[] = {"r", "g", "b"};
+  float* targets[] = {&cell.color.r, &cell.color.g, &cell.color.b};
+  for (int i = 0; i < 3; ++i) {
+    const std::string text = colorElement.Attribute(channels[i]);
+    if (!Engine::NumberText::ParseFloat(text, *targets[i])) {
+      RestoreError(r, c, std::string("has colour channel ") + channels[i] + " \"" + text + "\" that is not a number");
+      return std::nullopt;
+    }
+  }
+  const std::string snText = spriteElement.Attribute("sn");
+  if (!Engine::NumberText::ParseInt(snText, cell.spriteNumber)) {
+    RestoreError(r, c, "has sprite number \"" + snText + "\" that is not a number");
+    return std::nullopt;
+  }
+  const int sn = cell.spriteNumber;
+  if (sn != GameDataManager::kNoSpriteNumber && (sn < 0 || static_cast<std::size_t>(sn) >= tableSize)) {
+    RestoreError(r, c, "has sprite number " + snText + " outside the sprite table");
+    return std::nullopt;
+  }
+  return cell;
+}
+
+// The saved bomb on a restored cell: the dynamite look, a copy of the screen's counter label with
+// the stored count, and its record in the controller's bomb list.
+void RestoreBomb(const Engine::XmlElement& bomb, const BlockData& cell, Engine::Image& image, GamePlay* play) {
+  const int r = cell.rowId, c = cell.columnId;
+  const std::string numberText = bomb.Attribute("number");
+  int number = 0;
+  if (!Engine::NumberText::ParseInt(numberText, number)) {
+    Engine::Log::Error("BlockManager: saved bomb at " + CellName(r, c) + " has counter \"" + numberText +
+                       "\" that is not a number; no bomb restored");
+    return;
+  }
+  if (!play) {
+    Engine::Log::Error("BlockManager: no play controller to hold the saved bomb at " + CellName(r, c));
+    return;
+  }
+  image.sprite = play->dynamiteImage;
+  image.color = Engine::Color{1, 1, 1, 1};
+  Engine::Object* counterTemplate = play->GetObject()->Find("GamePlay-Content/txt-Bomb");
+  if (!counterTemplate) {
+    Engine::Log::Error("BlockManager: the play screen has no GamePlay-Content/txt-Bomb; the bomb at " + CellName(r, c) +
+                       " shows no counter");
+  } else {
+    Engine::Object* label = Engine::Object::Instantiate(counterTemplate, image.GetObject());
+    label->SetLocalScale(Engine::Vec3::One());
+    label->SetAnchoredPosition({0, 0});
+    Engine::Text* text = label->Child(0) ? label->Child(0)->GetComponent<Engine::Text>() : nullptr;
+    if (text)
+      text->text = numberText;
+    else
+      Engine::Log::Error("BlockManager: the bomb counter template has no text in its first child");
+    label->SetActive(true);
+  }
+  play->bombPlacingDetails.push_back(BombModedetails{BlockData{cell.blockId, r, c, true, cell.block}, number});
+}
 }  // namespace
 
 void BlockManager::Awake() {
@@ -191,76 +267,16 @@ BlockData BlockManager::RestoreCell(int counter, int r, int c, Engine::Image* im
   const Engine::XmlElement block = FindAt(doc, "block", r, c);
   if (!block) return record;  // a bomb without its cell is ignored
 
-  const Engine::XmlElement colorElement = block.Child("color");
-  const Engine::XmlElement spriteElement = block.Child("sprite");
-  if (!colorElement) {
-    RestoreError(r, c, "has no color");
-    return record;
-  }
-  if (!spriteElement) {
-    RestoreError(r, c, "has no sprite");
-    return record;
-  }
-  Engine::Color stored{0, 0, 0, 1};
-  const char* channels[] = {"r", "g", "b"};
-  float* targets[] = {&stored.r, &stored.g, &stored.b};
-  for (int i = 0; i < 3; ++i) {
-    const std::string text = colorElement.Attribute(channels[i]);
-    if (!Engine::NumberText::ParseFloat(text, *targets[i])) {
-      RestoreError(r, c, std::string("has colour channel ") + channels[i] + " \"" + text + "\" that is not a number");
-      return record;
-    }
-  }
-  const std::string snText = spriteElement.Attribute("sn");
-  int sn = 0;
-  if (!Engine::NumberText::ParseInt(snText, sn)) {
-    RestoreError(r, c, "has sprite number \"" + snText + "\" that is not a number");
-    return record;
-  }
   GamePlay* play = GamePlay::instance.Get();
-  const std::size_t tableSize = play ? play->blockSprite.size() : 0;
-  if (sn != GameDataManager::kNoSpriteNumber && (sn < 0 || static_cast<std::size_t>(sn) >= tableSize)) {
-    RestoreError(r, c, "has sprite number " + snText + " outside the sprite table");
-    return record;
-  }
-
-  if (!IsEmptyColor(stored)) {
-    if (sn != GameDataManager::kNoSpriteNumber) image->sprite = play->blockSprite[static_cast<std::size_t>(sn)];
-    image->color = stored;
+  const std::optional<StoredCell> stored = ReadStoredCell(block, r, c, play ? play->blockSprite.size() : 0);
+  if (!stored) return record;
+  if (!IsEmptyColor(stored->color)) {
+    if (stored->spriteNumber != GameDataManager::kNoSpriteNumber)
+      image->sprite = play->blockSprite[static_cast<std::size_t>(stored->spriteNumber)];
+    image->color = stored->color;
     record.isFilled = true;
   }
-
-  const Engine::XmlElement bomb = FindAt(doc, "bomb", r, c);
-  if (!bomb) return record;
-  const std::string numberText = bomb.Attribute("number");
-  int number = 0;
-  if (!Engine::NumberText::ParseInt(numberText, number)) {
-    Engine::Log::Error("BlockManager: saved bomb at " + CellName(r, c) + " has counter \"" + numberText +
-                       "\" that is not a number; no bomb restored");
-    return record;
-  }
-  if (!play) {
-    Engine::Log::Error("BlockManager: no play controller to hold the saved bomb at " + CellName(r, c));
-    return record;
-  }
-  image->sprite = play->dynamiteImage;
-  image->color = Engine::Color{1, 1, 1, 1};
-  Engine::Object* counterTemplate = play->GetObject()->Find("GamePlay-Content/txt-Bomb");
-  if (!counterTemplate) {
-    Engine::Log::Error("BlockManager: the play screen has no GamePlay-Content/txt-Bomb; the bomb at " + CellName(r, c) +
-                       " shows no counter");
-  } else {
-    Engine::Object* label = Engine::Object::Instantiate(counterTemplate, image->GetObject());
-    label->SetLocalScale(Engine::Vec3::One());
-    label->SetAnchoredPosition({0, 0});
-    Engine::Text* text = label->Child(0) ? label->Child(0)->GetComponent<Engine::Text>() : nullptr;
-    if (text)
-      text->text = numberText;
-    else
-      Engine::Log::Error("BlockManager: the bomb counter template has no text in its first child");
-    label->SetActive(true);
-  }
-  play->bombPlacingDetails.push_back(BombModedetails{BlockData{counter, r, c, true, image}, number});
+  if (const Engine::XmlElement bomb = FindAt(doc, "bomb", r, c)) RestoreBomb(bomb, record, *image, play);
   return record;
 }
 

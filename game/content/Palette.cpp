@@ -79,6 +79,81 @@ void Fill(const std::vector<Row>& rows, std::vector<colorData>& square, std::vec
     markings.push_back(r.marking);
   }
 }
+
+// Reads a palette line by line: each line either adds to it or is refused with the reason.
+class PaletteReader {
+public:
+  std::string PieceLine(const std::vector<std::string>& f) {
+    if (f.size() != 8) return "a piece line has 8 fields, this one " + std::to_string(f.size());
+    Row row;
+    bool dark = true;
+    if (!ParseBlockColorName(f[1].c_str(), row.data.blockColorName)) return "unknown colour name \"" + f[1] + "\"";
+    if (!ParseTheme(f[2], dark)) return "theme \"" + f[2] + "\" is neither dark nor light";
+    if (!ParseHexColor(f[3], row.data.color)) return "colour \"" + f[3] + "\" is not #RRGGBB or #RRGGBBAA";
+    if (!IsValidResourceName(f[4]) || !IsValidResourceName(f[5]) || !IsValidResourceName(f[6]))
+      return "sprite and effect names must not contain spaces";
+    if (!Engine::ParseSpriteMarking(f[7], row.marking)) return "unknown marking \"" + f[7] + "\"";
+    std::vector<Row>& theme = rows_[dark ? 0 : 1];
+    if (std::any_of(theme.begin(), theme.end(), [&](const Row& r) { return r.data.blockColorName == row.data.blockColorName; }))
+      return f[1] + " already has a " + f[2] + " line";
+    if (f[4] == f[5]) return "the square and the hexagonal sprite need different names";
+    if (spriteNames_.count(f[4]) || spriteNames_.count(f[5]))
+      return "sprite " + (spriteNames_.count(f[4]) ? f[4] : f[5]) + " is already used by another line";
+    spriteNames_.insert(f[4]);
+    spriteNames_.insert(f[5]);
+    row.data.SpriteColor = kCellTint;
+    row.data.Sprite = f[4];
+    row.hexSprite = f[5];
+    row.data.Particle = f[6];
+    theme.push_back(std::move(row));
+    return {};
+  }
+
+  std::string SurfaceLine(const std::vector<std::string>& f) {
+    if (f.size() != 4) return "a surface line has 4 fields, this one " + std::to_string(f.size());
+    ThemeColorsPair* pair = SurfaceOf(palette_, f[1]);
+    bool dark = true;
+    Engine::Color color;
+    if (!pair) return "unknown surface \"" + f[1] + "\"";
+    if (!ParseTheme(f[2], dark)) return "theme \"" + f[2] + "\" is neither dark nor light";
+    if (!ParseHexColor(f[3], color)) return "colour \"" + f[3] + "\" is not #RRGGBB or #RRGGBBAA";
+    if (!surfacesSeen_[dark ? 0 : 1].insert(f[1]).second) return f[1] + " already has a " + f[2] + " line";
+    (dark ? pair->dark : pair->light) = color;
+    return {};
+  }
+
+  // The palette, or nothing (with an error line per fault) when it cannot make a game.
+  std::optional<Palette> Finish(const std::string& sourceName) {
+    const std::string unusable = sourceName + ": unusable palette: ";
+    bool ok = true;
+    const auto fault = [&](const std::string& why) {
+      Engine::Log::Error(unusable + why);
+      ok = false;
+    };
+    if (rows_[0].empty()) fault("no piece colour");
+    if (NamesOf(rows_[0]) != NamesOf(rows_[1])) fault("the dark and light themes do not have the same colours");
+    for (int t = 0; t < 2; ++t)
+      for (const char* s : kSurfaces)
+        if (!surfacesSeen_[t].count(s)) fault(std::string("no ") + s + " colour for the " + (t == 0 ? "dark" : "light") + " theme");
+    if (ColorsEqual(palette_.emptyCell.dark, kCellTint) || ColorsEqual(palette_.emptyCell.light, kCellTint))
+      fault("an empty-cell colour equals the cell tint, so placed cells would read as empty");
+    if (!ok) return std::nullopt;
+
+    for (auto& theme : rows_)
+      std::stable_sort(theme.begin(), theme.end(), [](const Row& a, const Row& b) {
+        return static_cast<int>(a.data.blockColorName) < static_cast<int>(b.data.blockColorName);
+      });
+    Fill(rows_[0], palette_.dark, palette_.hexDark, palette_.darkMarkings);
+    Fill(rows_[1], palette_.light, palette_.hexLight, palette_.lightMarkings);
+    return palette_;
+  }
+
+private:
+  Palette palette_;
+  std::vector<Row> rows_[2];  // [0] dark, [1] light
+  std::set<std::string> surfacesSeen_[2];
+  std::set<std::string> spriteNames_;
+};
 }  // namespace
 
 std::vector<std::string> Palette::SpriteTable(bool hexagonal) const {
@@ -94,10 +169,7 @@ const std::vector<colorData>& Palette::Entries(bool darkTheme, bool hexagonal) c
 }
 
 std::optional<Palette> ParsePalette(const std::string& text, const std::string& sourceName) {
-  Palette palette;
-  std::vector<Row> rows[2];                 // [0] dark, [1] light
-  std::set<std::string> surfacesSeen[2];
-  std::set<std::string> spriteNames;
+  PaletteReader reader;
   const std::vector<TsvLine> lines = ReadTsvLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const TsvLine& line = lines[i];
@@ -105,105 +177,16 @@ std::optional<Palette> ParsePalette(const std::string& text, const std::string& 
     const std::vector<std::string>& f = line.fields;
     if (i == 0 && f[0] == "kind") continue;
     if (i == 0) Engine::Log::Error(where + "no header line; reading it as data");
-    auto refuse = [&](const std::string& why) { Engine::Log::Error(where + why + "; line skipped"); };
-
-    if (f[0] == "piece") {
-      if (f.size() != 8) {
-        refuse("a piece line has 8 fields, this one " + std::to_string(f.size()));
-        continue;
-      }
-      Row row;
-      bool dark = true;
-      if (!ParseBlockColorName(f[1].c_str(), row.data.blockColorName)) {
-        refuse("unknown colour name \"" + f[1] + "\"");
-        continue;
-      }
-      if (!ParseTheme(f[2], dark)) {
-        refuse("theme \"" + f[2] + "\" is neither dark nor light");
-        continue;
-      }
-      if (!ParseHexColor(f[3], row.data.color)) {
-        refuse("colour \"" + f[3] + "\" is not #RRGGBB or #RRGGBBAA");
-        continue;
-      }
-      if (!IsValidResourceName(f[4]) || !IsValidResourceName(f[5]) || !IsValidResourceName(f[6])) {
-        refuse("sprite and effect names must not contain spaces");
-        continue;
-      }
-      if (!Engine::ParseSpriteMarking(f[7], row.marking)) {
-        refuse("unknown marking \"" + f[7] + "\"");
-        continue;
-      }
-      std::vector<Row>& theme = rows[dark ? 0 : 1];
-      if (std::any_of(theme.begin(), theme.end(), [&](const Row& r) { return r.data.blockColorName == row.data.blockColorName; })) {
-        refuse(f[1] + " already has a " + f[2] + " line");
-        continue;
-      }
-      if (f[4] == f[5]) {
-        refuse("the square and the hexagonal sprite need different names");
-        continue;
-      }
-      if (spriteNames.count(f[4]) || spriteNames.count(f[5])) {
-        refuse("sprite " + (spriteNames.count(f[4]) ? f[4] : f[5]) + " is already used by another line");
-        continue;
-      }
-      spriteNames.insert(f[4]);
-      spriteNames.insert(f[5]);
-      row.data.SpriteColor = kCellTint;
-      row.data.Sprite = f[4];
-      row.hexSprite = f[5];
-      row.data.Particle = f[6];
-      theme.push_back(std::move(row));
-    } else if (f[0] == "surface") {
-      if (f.size() != 4) {
-        refuse("a surface line has 4 fields, this one " + std::to_string(f.size()));
-        continue;
-      }
-      ThemeColorsPair* pair = SurfaceOf(palette, f[1]);
-      bool dark = true;
-      Engine::Color color;
-      if (!pair) {
-        refuse("unknown surface \"" + f[1] + "\"");
-        continue;
-      }
-      if (!ParseTheme(f[2], dark)) {
-        refuse("theme \"" + f[2] + "\" is neither dark nor light");
-        continue;
-      }
-      if (!ParseHexColor(f[3], color)) {
-        refuse("colour \"" + f[3] + "\" is not #RRGGBB or #RRGGBBAA");
-        continue;
-      }
-      if (!surfacesSeen[dark ? 0 : 1].insert(f[1]).second) {
-        refuse(f[1] + " already has a " + f[2] + " line");
-        continue;
-      }
-      (dark ? pair->dark : pair->light) = color;
-    } else {
-      refuse("unknown kind \"" + f[0] + "\" (piece or surface)");
-    }
+    std::string refused;
+    if (f[0] == "piece")
+      refused = reader.PieceLine(f);
+    else if (f[0] == "surface")
+      refused = reader.SurfaceLine(f);
+    else
+      refused = "unknown kind \"" + f[0] + "\" (piece or surface)";
+    if (!refused.empty()) Engine::Log::Error(where + refused + "; line skipped");
   }
-
-  const std::string unusable = sourceName + ": unusable palette: ";
-  bool ok = true;
-  if (rows[0].empty()) Engine::Log::Error(unusable + "no piece colour"), ok = false;
-  if (NamesOf(rows[0]) != NamesOf(rows[1]))
-    Engine::Log::Error(unusable + "the dark and light themes do not have the same colours"), ok = false;
-  for (int t = 0; t < 2; ++t)
-    for (const char* s : kSurfaces)
-      if (!surfacesSeen[t].count(s))
-        Engine::Log::Error(unusable + "no " + s + " colour for the " + (t == 0 ? "dark" : "light") + " theme"), ok = false;
-  if (ColorsEqual(palette.emptyCell.dark, kCellTint) || ColorsEqual(palette.emptyCell.light, kCellTint))
-    Engine::Log::Error(unusable + "an empty-cell colour equals the cell tint, so placed cells would read as empty"), ok = false;
-  if (!ok) return std::nullopt;
-
-  for (auto& theme : rows)
-    std::stable_sort(theme.begin(), theme.end(), [](const Row& a, const Row& b) {
-      return static_cast<int>(a.data.blockColorName) < static_cast<int>(b.data.blockColorName);
-    });
-  Fill(rows[0], palette.dark, palette.hexDark, palette.darkMarkings);
-  Fill(rows[1], palette.light, palette.hexLight, palette.lightMarkings);
-  return palette;
+  return reader.Finish(sourceName);
 }
 
 Palette BuiltInPalette() {

@@ -120,18 +120,27 @@ std::string GameDataManager::CheckStoredGame(const Engine::XmlDocument& doc) {
 void GameDataManager::CheckForLastStatus() {
   const std::string stored = Engine::Prefs::GetString(kGameDataKey, "");
   if (stored.empty()) return;
+  if (!ReadStoredGame(stored)) return;  // discarded
 
+  GameController* root = GameController::instance.Get();
+  if (!root) {
+    Engine::Log::Error("GameDataManager: no application root to open the resumed game on; the stored game stays");
+    GameDoc = FreshDocument();
+    return;
+  }
+  OpenResumedGame(*root);
+}
+
+bool GameDataManager::ReadStoredGame(const std::string& stored) {
   std::string error;
   std::optional<Engine::XmlDocument> parsed = Engine::XmlDocument::Parse(stored, &error);
   if (!parsed) {
-    Engine::Log::Error("GameDataManager: the stored game cannot be read (" + error + "); discarded");
-    ResetGameData();
-    ActivingLastSession = false;
-    return;
+    DiscardStoredGame("cannot be read (" + error + ")");
+    return false;
   }
   GameDoc = std::move(*parsed);
 
-  // The resume test: only a game that has scored and has cells comes back.
+  // The resume test: only a game that has scored and has cells comes back; the others go quietly.
   const std::string scoreText = GetFixed("currentScore", "score");
   int score = 0;
   if (!Engine::NumberText::ParseInt(scoreText, score)) {
@@ -140,33 +149,30 @@ void GameDataManager::CheckForLastStatus() {
   }
   const bool hasCells = GameDoc.Root() && GameDoc.Root().Child("block");
   if (score <= 0 || !hasCells) {
-    ResetGameData();
-    ActivingLastSession = false;
-    lastMoveData.clear();
-    return;
+    DiscardStoredGame({});
+    return false;
   }
   // Hand-edited or older text: a broken board is never resumed.
   if (const std::string why = CheckStoredGame(GameDoc); !why.empty()) {
-    Engine::Log::Error("GameDataManager: the stored game " + why + "; discarded");
-    ResetGameData();
-    ActivingLastSession = false;
-    return;
+    DiscardStoredGame(why);
+    return false;
   }
+  return true;
+}
 
-  GameController* root = GameController::instance.Get();
-  if (!root) {
-    Engine::Log::Error("GameDataManager: no application root to open the resumed game on; the stored game stays");
-    GameDoc = FreshDocument();
-    return;
-  }
+void GameDataManager::DiscardStoredGame(const std::string& why) {
+  if (!why.empty()) Engine::Log::Error("GameDataManager: the stored game " + why + "; discarded");
+  ResetGameData();
+  ActivingLastSession = false;
+}
 
+void GameDataManager::OpenResumedGame(GameController& root) {
   PlayFromLastStatus = true;
   int modeId = 0;
   Engine::NumberText::ParseInt(GetFixed("currentMode", "modeId"), modeId);
   GamePlay::GamePlayMode = modeId >= 0 && modeId <= 3 ? static_cast<GameMode>(modeId) : GameMode::timer;
 
-  Engine::Object* screen = root->SpawnPlayScreen();
-  if (!screen) {
+  if (!root.SpawnPlayScreen()) {
     // Nothing to rebuild the game on: it stays stored for the next start.
     Engine::Log::Error("GameDataManager: the play screen could not be opened; nothing resumed");
     PlayFromLastStatus = false;

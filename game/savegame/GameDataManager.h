@@ -11,6 +11,8 @@
 
 namespace Zorvik::Plenthor {
 
+class GameController;
+
 class GameDataManager : public Engine::Component {
 public:
   static inline Engine::Handle<GameDataManager> instance;
@@ -55,6 +57,16 @@ public:
   static constexpr int kNoSpriteNumber = 99;
   // The index of the last entry of `table` named `sprite`, or kNoSpriteNumber when there is none.
   static int SpriteNumber(const std::vector<std::string>& table, const std::string& sprite);
+
+private:
+  // Parses the stored text into GameDoc and applies the resume test and the checks; false when the
+  // game was discarded.
+  bool ReadStoredGame(const std::string& stored);
+  // The one way a stored game goes: logged with `why` (none for a game that fails the resume
+  // test), the document fresh, the store's copies gone.
+  void DiscardStoredGame(const std::string& why);
+  // Opens the stored mode's play screen over the document.
+  void OpenResumedGame(GameController& root);
 };
 
 }  // namespace Zorvik::Plenthor
