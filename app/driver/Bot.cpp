@@ -139,7 +139,7 @@ bool Bot::EnterGame() {
     const json seeded = driver_.Run("seed " + std::to_string(options_.seed));
     const json started = driver_.Run("start");
     if (!seeded.value("ok", false) || !started.value("ok", false) || !StepFrames(1))
-      return Fail("the app did not start: " + started.dump());
+      return Fail("the app did not start: " + Driver::ToLine(started));
   }
   // Bounded: each pass moves one screen further in.
   for (int hop = 0; hop < 8; ++hop) {
@@ -285,7 +285,7 @@ bool Bot::Move(GameResult& result) {
                                     std::to_string(board_.Column(c.anchor)));
     if (!answer.value("ok", false) || !answer.value("accepted", false)) {
       ++result.failedDrops;
-      Engine::Log::Info("bot: a drop was not accepted: " + answer.dump());
+      Engine::Log::Info("bot: a drop was not accepted: " + Driver::ToLine(answer));
       continue;
     }
     if (!StepUntil([] { const GamePlay* play = GamePlay::instance.Get(); return !play || !play->IsPlacementRunning(); },

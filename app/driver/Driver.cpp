@@ -63,6 +63,16 @@ float ParseNumber(const std::string& text, const char* what) {
   return v;
 }
 
+// A wait in seconds: finite, not negative, and within one command's frames (a huge number would
+// otherwise overflow the frame count).
+std::int64_t WaitFrames(const std::string& text) {
+  const float s = ParseNumber(text, "SECONDS");
+  constexpr double kMaxSeconds = static_cast<double>(kMaxFramesPerCommand) / 60.0;
+  if (!std::isfinite(s) || s < 0 || s > kMaxSeconds)
+    throw CommandError("SECONDS must be a number from 0 to " + std::to_string(static_cast<std::int64_t>(kMaxSeconds)));
+  return Engine::HeadlessClock::FramesFor(s);
+}
+
 void NeedArgs(const std::vector<std::string>& args, std::size_t n, const char* usage) {
   if (args.size() != n) throw CommandError(std::string("usage: ") + usage);
 }
@@ -97,7 +107,12 @@ Driver::~Driver() {
   Engine::Services::Install(nullptr);
 }
 
-std::string Driver::Execute(const std::string& line) { return Run(line).dump(); }
+std::string Driver::Execute(const std::string& line) { return ToLine(Run(line)); }
+
+std::string Driver::ToLine(const json& answer) {
+  // Commands and stored texts may carry bytes that are not UTF-8; the answer stays valid JSON.
+  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 json Driver::Run(const std::string& line) {
   const auto words = SplitWords(line);
@@ -208,9 +223,7 @@ json Driver::Frames(const Command& command, const Args& args) {
 
 json Driver::Wait(const Command& command, const Args& args) {
   NeedArgs(args, 1, command.usage);
-  const float s = ParseNumber(args[0], "SECONDS");
-  if (!(s >= 0)) throw CommandError("SECONDS must be >= 0");
-  return StepFrames(Engine::HeadlessClock::FramesFor(s));
+  return StepFrames(WaitFrames(args[0]));
 }
 
 json Driver::KeyPress(const Command& command, const Args& args) {

@@ -33,6 +33,8 @@ public:
   std::string Execute(const std::string& line);
   // The same, as a JSON value.
   nlohmann::json Run(const std::string& line);
+  // One answer as its line: bytes that are not UTF-8 become U+FFFD. Never throws.
+  static std::string ToLine(const nlohmann::json& answer);
 
   // True once "exit" was given.
   bool Finished() const { return finished_; }

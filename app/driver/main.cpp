@@ -35,8 +35,8 @@ int WholeNumber(const std::string& option, const std::string& text, int lo, int 
 int RunBot(const Tessera::Driver::Options& options, const Tessera::Bot::Options& botOptions) {
   Tessera::Driver driver(options);
   Tessera::Bot bot(driver, botOptions);
-  const auto summary = bot.Run([](const Tessera::Bot::GameResult& game) { std::cout << game.ToJson().dump() << std::endl; });
-  std::cout << summary.ToJson().dump() << std::endl;
+  const auto summary = bot.Run([](const Tessera::Bot::GameResult& game) { std::cout << Tessera::Driver::ToLine(game.ToJson()) << std::endl; });
+  std::cout << Tessera::Driver::ToLine(summary.ToJson()) << std::endl;
   if (driver.GetApp()) driver.Run("quit");  // in order, so that a store on disk keeps the best scores
   if (!summary.ok) {
     std::cerr << "the bot could not go on: " << bot.Problem() << "\n";
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   while (!driver.Finished() && std::getline(in, line)) {
     const auto answer = driver.Run(line);
     if (answer.value("skipped", false)) continue;
-    std::cout << answer.dump() << std::endl;
+    std::cout << Tessera::Driver::ToLine(answer) << std::endl;
   }
   return 0;
 }

@@ -30,17 +30,25 @@ public:
     if (!raising_) Sweep();
   }
 
+  // A subscriber that throws ends this raise (the exception goes on to the raiser), but the event
+  // is left as it was before the walk, so every later raise reaches every subscriber again.
   void Raise(Args... args) {
-    const bool outer = !raising_;
-    raising_ = true;
+    struct Walk {
+      Event& event;
+      const bool outer;
+      explicit Walk(Event& e) : event(e), outer(!e.raising_) { event.raising_ = true; }
+      ~Walk() {
+        if (!outer) return;
+        event.raising_ = false;
+        for (auto& p : event.pending_) event.entries_.push_back(std::move(p));
+        event.pending_.clear();
+        event.Sweep();
+      }
+      Walk(const Walk&) = delete;
+      Walk& operator=(const Walk&) = delete;
+    } walk(*this);
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (entries_[i].alive) entries_[i].handler(args...);
-    if (outer) {
-      raising_ = false;
-      for (auto& p : pending_) entries_.push_back(std::move(p));
-      pending_.clear();
-      Sweep();
-    }
   }
 
   std::size_t Count() const {

@@ -49,6 +49,15 @@ void Scene::SafeCall(const char* what, const std::function<void()>& fn) {
 }
 
 void Scene::Step(double realDelta) {
+  if (stepping_) {
+    Log::Error("Scene: a frame was asked for from inside a frame; ignored");
+    return;
+  }
+  stepping_ = true;
+  struct EndOfStep {
+    bool& stepping;
+    ~EndOfStep() { stepping = false; }
+  } endOfStep{stepping_};
   Time::Advance(realDelta);
   Input::BeginFrame();
   RunHooks(FramePhase::Input);

@@ -92,6 +92,7 @@ private:
   HookId nextHookId_ = 0;
   Scene* previous_ = nullptr;
   bool silentEnd_ = false;
+  bool stepping_ = false;
 };
 
 template <typename T>

@@ -187,6 +187,8 @@ void Scheduler::CancelOwner(const Component* owner) {
 // --- frame steps ---
 
 void Scheduler::RunDue() {
+  if (walking_) return;  // once per frame: a delayed call cannot run the due list from inside it
+  walking_ = true;
   const std::int64_t frame = Time::frameCount();
   ++depth_;
   // Sequences that asked for the next frame.
@@ -229,10 +231,13 @@ void Scheduler::RunDue() {
     }
   }
   --depth_;
+  walking_ = false;
   Sweep();
 }
 
 void Scheduler::RunEndOfFrame() {
+  if (walking_) return;
+  walking_ = true;
   const std::int64_t frame = Time::frameCount();
   inEndOfFrame_ = true;
   ++depth_;
@@ -246,6 +251,7 @@ void Scheduler::RunEndOfFrame() {
   }
   --depth_;
   inEndOfFrame_ = false;
+  walking_ = false;
   Sweep();
 }
 

@@ -99,6 +99,7 @@ private:
   std::uint64_t seq_ = 0;
   int depth_ = 0;
   bool inEndOfFrame_ = false;
+  bool walking_ = false;  // inside RunDue or RunEndOfFrame
 };
 
 }  // namespace Engine

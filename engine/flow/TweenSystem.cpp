@@ -67,6 +67,7 @@ void TweenSystem::Apply(Entry& e, Object* obj, float eased) {
 }
 
 void TweenSystem::Advance() {
+  if (depth_ > 0) return;  // once per frame: a callback cannot advance the tweens a second time
   const std::int64_t frame = Time::frameCount();
   ++depth_;
   const std::size_t n = entries_.size();

@@ -307,11 +307,11 @@ void BlockManager::ProcessUndo() {
 
   std::optional<Engine::XmlDocument> snapshot;
   if (!data->lastMoveData.empty()) {
-    std::string error;
-    snapshot = Engine::XmlDocument::Parse(data->lastMoveData, &error);
-    if (!snapshot || !snapshot->Root()) {
-      // An unreadable snapshot is no step back: the board stays as it is.
-      Engine::Log::Error("BlockManager: the undo snapshot cannot be read (" + error + "); dropped");
+    std::string why;
+    snapshot = GameDataManager::ReadSnapshot(data->lastMoveData, why);
+    if (!snapshot) {
+      // A snapshot that fails the stored game's checks is no step back: the board stays as it is.
+      Engine::Log::Error("BlockManager: the undo snapshot " + why + "; dropped");
       data->lastMoveData.clear();
       hideUndo();
       return;

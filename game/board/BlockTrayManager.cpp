@@ -217,11 +217,7 @@ void BlockTrayManager::DealHand() {
 void BlockTrayManager::startGame() {
   if (GameDataManager::isHelpRunning == 0) {
     const GameDataManager* data = GameDataManager::instance.Get();
-    int made = 0;
-    for (int s = 1; s <= kSlots; ++s) {
-      Engine::Object* templ = data ? FindTemplate(data->GetFixed(SuggestedElement(s), "objectName")) : nullptr;
-      if (templ && MakePiece(s, templ)) ++made;
-    }
+    const int made = data ? RestoreHand(data->GameDoc, "the stored game") : 0;
     SlideTrayIn();
     if (made > 0) return;  // a resumed hand
   }
@@ -261,19 +257,33 @@ void BlockTrayManager::ClearSlots() {
     }
 }
 
+int BlockTrayManager::RestoreHand(const Engine::XmlDocument& doc, const char* source) {
+  int made = 0;
+  for (int s = 1; s <= kSlots; ++s) {
+    const std::string name = doc.Root().Child(SuggestedElement(s)).Attribute("objectName");
+    Engine::Object* templ = FindTemplate(name);
+    if (!templ && !StripClone(name).empty())
+      Engine::Log::Error("BlockTrayManager: " + std::string(source) + " names piece \"" + name + "\" in slot " +
+                         std::to_string(s) + ", which no template of " + ScreenName() + " has; the slot stays empty");
+    if (templ && MakePiece(s, templ)) ++made;
+  }
+  return made;
+}
+
 void BlockTrayManager::SpawnSuggetedBlocks() {
   ClearSlots();
   const GameDataManager* data = GameDataManager::instance.Get();
-  std::string error;
-  const auto snapshot = data ? Engine::XmlDocument::Parse(data->lastMoveData, &error) : std::nullopt;
-  if (!snapshot || !snapshot->Root()) {
-    Engine::Log::Error("BlockTrayManager: the undo snapshot cannot be read (" + (data ? error : "no saved-game owner") +
-                       "); the tray stays empty");
+  std::string why = "cannot be read (no saved-game owner)";
+  const auto snapshot = data ? GameDataManager::ReadSnapshot(data->lastMoveData, why) : std::nullopt;
+  if (!snapshot) {
+    Engine::Log::Error("BlockTrayManager: the undo snapshot " + why + "; a new hand is dealt");
+    OnPlacingBlock();
     return;
   }
-  for (int s = 1; s <= kSlots; ++s) {
-    const Engine::XmlElement e = snapshot->Root().Child(SuggestedElement(s));
-    MakePiece(s, FindTemplate(e.Attribute("objectName")));
+  if (RestoreHand(*snapshot, "the undo snapshot") == 0) {
+    // Nothing the snapshot names can be played: a tray without a piece would never refill.
+    OnPlacingBlock();
+    return;
   }
   SlideTrayIn();
 }

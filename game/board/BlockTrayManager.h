@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/data/XmlDocument.h"
 
 namespace Zorvik::Plenthor {
 
@@ -28,6 +29,9 @@ public:
   void OnPlacingBlock();
   void swapObject(Engine::Object* parentBlock, Engine::Object* blockToTansit);
   void SpawnSuggetedBlocks();
+  // Deals the pieces `doc` names into their slots; a name no template has is logged and its slot
+  // left empty. How many pieces were dealt.
+  int RestoreHand(const Engine::XmlDocument& doc, const char* source);
   Engine::Routine UpdateBlocksInCurrentMoveData();
   void ResetGame();
 

@@ -14,6 +14,7 @@
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
 #include "game/gameplay/ParticleManager.h"
+#include "game/gameplay/Points.h"
 #include "game/gameplay/Recover.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ThemeManager.h"
@@ -206,7 +207,7 @@ void GamePlay::RemoveBombAt(int row, int column) {
 
 Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
   int counter = Score;
-  Score += ScoreToUpdate;
+  Score = AddPoints(Score, ScoreToUpdate);
   const int target = Score;
   const std::string mode = ModeName(GamePlayMode);
   Engine::Prefs::SetInt("lastscore_" + mode, Score);
@@ -214,9 +215,11 @@ Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
   // Up to the score this call made, so that a count-up running beside it cannot stretch it; each
   // ends on the score of its moment. Points below ten would step by nothing and never end.
   const int step = std::max(1, ScoreToUpdate / 10);
+  // Stepped without passing the target, so a score at the top of the range cannot overflow.
   while (counter <= target) {
     ShowScore(counter);
     co_await Engine::WaitForSeconds(0.001);
+    if (counter > target - step) break;
     counter += step;
   }
   ShowScore(Score);

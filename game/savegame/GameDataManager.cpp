@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include <pugixml.hpp>
@@ -13,6 +15,7 @@
 #include "engine/data/Prefs.h"
 #include "game/board/ExtraManager.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/gameplay/Points.h"
 #include "game/screens/GameController.h"
 
 namespace Zorvik::Plenthor {
@@ -61,6 +64,63 @@ std::string NeedInt(const Engine::XmlElement& e, const char* a, const std::strin
   return {};
 }
 
+// An integer attribute within [lo, hi]; empty when it is, else why not.
+std::string NeedIntIn(const Engine::XmlElement& e, const char* a, const std::string& what, long long lo, long long hi) {
+  if (std::string why = NeedInt(e, a, what); !why.empty()) return why;
+  int v = 0;
+  Engine::NumberText::ParseInt(e.Attribute(a), v);
+  if (v < lo || v > hi)
+    return what + " " + a + " " + std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi);
+  return {};
+}
+
+constexpr int kBoardSide = 10;                        // the largest board; the hexagonal one fits in it
+constexpr int kMaxCells = kBoardSide * kBoardSide;    // one block and at most one bomb per position
+
+bool IsFixed(const char* name) {
+  for (const auto& f : kFixed)
+    if (std::strcmp(f.element, name) == 0) return true;
+  return false;
+}
+
+bool IsBlankText(const char* s) {
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') return false;
+  return true;
+}
+
+// Why `node` (an element of the document's shape) may not hold what it holds: element children
+// other than those `allowed` (each at most once), or text. Comments and instructions are passed over.
+std::string CheckChildren(pugi::xml_node node, std::initializer_list<const char*> allowed) {
+  std::vector<const char*> seen;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+    switch (c.type()) {
+      case pugi::node_element: {
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || std::strcmp(a, c.name()) == 0;
+        if (!ok) return std::string("has <") + c.name() + "> inside <" + node.name() + ">";
+        for (const char* s : seen)
+          if (std::strcmp(s, c.name()) == 0) return std::string("has two <") + c.name() + "> in one <" + node.name() + ">";
+        seen.push_back(c.name());
+        break;
+      }
+      case pugi::node_pcdata:
+      case pugi::node_cdata:
+        if (!IsBlankText(c.value())) return std::string("has text inside <") + node.name() + ">";
+        break;
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
+// Copies the attributes named from one element to another, in that order, if present.
+void CopyAttributes(const Engine::XmlElement& from, Engine::XmlElement to, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (from.HasAttribute(n)) to.SetAttribute(n, from.Attribute(n));
+}
+
 std::string NeedFloat(const Engine::XmlElement& e, const char* a, const std::string& what) {
   if (!e.HasAttribute(a)) return what + " has no " + a;
   float v = 0;
@@ -84,7 +144,92 @@ void GameDataManager::Start() {
   Invoke("CheckForLastStatus", kResumeCheckDelay, [this] { CheckForLastStatus(); });
 }
 
-std::string GameDataManager::CheckStoredGame(const Engine::XmlDocument& doc) {
+std::optional<Engine::XmlDocument> GameDataManager::ReadDocument(const std::string& text, std::string& why) {
+  why.clear();
+  // Refused before parsing: the indented text of a deeply nested document grows with the square
+  // of its depth, and the autosave would write it back.
+  if (text.size() > kMaxDocumentBytes) {
+    why = "is " + std::to_string(text.size()) + " bytes, more than a game can be";
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<Engine::XmlDocument> parsed = Engine::XmlDocument::Parse(text, &error);
+  if (!parsed) {
+    why = "cannot be read (" + error + ")";
+    return std::nullopt;
+  }
+  const pugi::xml_node in = parsed->Root().Node();
+  if (std::strcmp(in.name(), "resources") != 0) {
+    why = "has no resources root";
+    return std::nullopt;
+  }
+  // The shape, walked level by level (never deeper than a game document goes).
+  std::vector<const char*> allowed;
+  for (const auto& f : kFixed) allowed.push_back(f.element);
+  int blocks = 0, bombs = 0;
+  std::vector<const char*> fixedSeen;
+  for (pugi::xml_node c = in.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+      if (!IsBlankText(c.value())) why = "has text inside <resources>";
+    } else if (c.type() != pugi::node_element) {
+      continue;
+    } else if (std::strcmp(c.name(), "block") == 0) {
+      if (++blocks > kMaxCells) why = "has more than " + std::to_string(kMaxCells) + " cells";
+      if (why.empty()) why = CheckChildren(c, {"color", "sprite"});
+      for (pugi::xml_node g = c.first_child(); why.empty() && g; g = g.next_sibling())
+        if (g.type() == pugi::node_element) why = CheckChildren(g, {});
+    } else if (std::strcmp(c.name(), "bomb") == 0) {
+      if (++bombs > kMaxCells) why = "has more than " + std::to_string(kMaxCells) + " bombs";
+      if (why.empty()) why = CheckChildren(c, {});
+    } else if (IsFixed(c.name())) {
+      for (const char* s : fixedSeen)
+        if (std::strcmp(s, c.name()) == 0) why = std::string("has two <") + c.name() + ">";
+      fixedSeen.push_back(c.name());
+      if (why.empty()) why = CheckChildren(c, {});
+    } else {
+      why = std::string("has an unknown element <") + c.name() + ">";
+    }
+    if (!why.empty()) return std::nullopt;
+  }
+
+  // What was read, and nothing else: the fixed elements in their order, then the cells and bombs
+  // in the order they stand.
+  Engine::XmlDocument out = FreshDocument();
+  Engine::XmlElement root = out.Root();
+  const Engine::XmlElement source = parsed->Root();
+  for (const auto& f : kFixed) {
+    const Engine::XmlElement from = source.Child(f.element);
+    Engine::XmlElement to = root.Child(f.element);
+    if (!from) {
+      root.RemoveChild(to);  // missing: the value checks refuse it
+    } else if (from.HasAttribute(f.attribute)) {
+      to.SetAttribute(f.attribute, from.Attribute(f.attribute));
+    } else {
+      to.RemoveAttribute(f.attribute);
+    }
+  }
+  for (const Engine::XmlElement& e : source.Children()) {
+    if (e.Name() == "block") {
+      Engine::XmlElement block = root.AppendChild("block");
+      CopyAttributes(e, block, {"row", "col"});
+      if (const Engine::XmlElement color = e.Child("color")) CopyAttributes(color, block.AppendChild("color"), {"r", "g", "b"});
+      if (const Engine::XmlElement sprite = e.Child("sprite")) CopyAttributes(sprite, block.AppendChild("sprite"), {"sn"});
+    } else if (e.Name() == "bomb") {
+      CopyAttributes(e, root.AppendChild("bomb"), {"row", "col", "number"});
+    }
+  }
+  return out;
+}
+
+std::optional<Engine::XmlDocument> GameDataManager::ReadSnapshot(const std::string& text, std::string& why) {
+  std::optional<Engine::XmlDocument> doc = ReadDocument(text, why);
+  if (!doc) return std::nullopt;
+  why = CheckStoredGame(*doc, true);
+  if (!why.empty()) return std::nullopt;
+  return doc;
+}
+
+std::string GameDataManager::CheckStoredGame(const Engine::XmlDocument& doc, bool snapshot) {
   const Engine::XmlElement root = doc.Root();
   if (!root || root.Name() != "resources") return "has no resources root";
   for (const auto& f : kFixed) {
@@ -92,18 +237,30 @@ std::string GameDataManager::CheckStoredGame(const Engine::XmlDocument& doc) {
     if (!e) return std::string("has no ") + f.element;
     if (!e.HasAttribute(f.attribute)) return std::string(f.element) + " has no " + f.attribute;
   }
-  // Every number an autosave writes must read back as one.
+  // Every number an autosave writes must read back as one. A snapshot is taken between
+  // autosaves: what only an autosave writes may still be empty there, as in a fresh document.
   for (const auto& f : kFixed) {
     if (std::strncmp(f.element, "suggestedObject", 15) == 0) continue;
-    if (std::string why = NeedInt(root.Child(f.element), f.attribute, f.element); !why.empty()) return why;
+    const Engine::XmlElement e = root.Child(f.element);
+    const bool writtenByAutosave = std::strcmp(f.element, "totalScore") == 0 || std::strcmp(f.element, "timerValue") == 0 ||
+                                   std::strcmp(f.element, "currentMode") == 0;
+    if (snapshot && writtenByAutosave && e.Attribute(f.attribute).empty()) continue;
+    if (std::string why = NeedInt(e, f.attribute, f.element); !why.empty()) return why;
+  }
+  for (const char* scored : {"totalScore", "currentScore"}) {
+    const Engine::XmlElement e = root.Child(scored);
+    if (snapshot && e.Attribute("score").empty()) continue;
+    if (std::string why = NeedIntIn(e, "score", scored, 0, kMaxScore); !why.empty()) return why;
   }
   int trash = 0;
   Engine::NumberText::ParseInt(root.Child("trashNum").Attribute("trashNum"), trash);
   if (trash != 0 && trash != 5 && trash != 10) return "trashNum " + std::to_string(trash) + " is not 0, 5 or 10";
+  std::set<std::pair<std::string, std::string>> cells, bombs;
   for (const Engine::XmlElement& b : root.Children("block")) {
     for (const char* a : {"row", "col"})
-      if (std::string why = NeedInt(b, a, "a block"); !why.empty()) return why;
+      if (std::string why = NeedIntIn(b, a, "a block", 0, kBoardSide - 1); !why.empty()) return why;
     const std::string at = "the block at " + b.Attribute("row") + "," + b.Attribute("col");
+    if (!cells.emplace(b.Attribute("row"), b.Attribute("col")).second) return "has a second block at " + b.Attribute("row") + "," + b.Attribute("col");
     const Engine::XmlElement color = b.Child("color"), sprite = b.Child("sprite");
     if (!color) return at + " has no color";
     if (!sprite) return at + " has no sprite";
@@ -111,9 +268,12 @@ std::string GameDataManager::CheckStoredGame(const Engine::XmlDocument& doc) {
       if (std::string why = NeedFloat(color, a, at + " color"); !why.empty()) return why;
     if (std::string why = NeedInt(sprite, "sn", at + " sprite"); !why.empty()) return why;
   }
-  for (const Engine::XmlElement& b : root.Children("bomb"))
-    for (const char* a : {"row", "col", "number"})
-      if (std::string why = NeedInt(b, a, "a bomb"); !why.empty()) return why;
+  for (const Engine::XmlElement& b : root.Children("bomb")) {
+    for (const char* a : {"row", "col"})
+      if (std::string why = NeedIntIn(b, a, "a bomb", 0, kBoardSide - 1); !why.empty()) return why;
+    if (std::string why = NeedInt(b, "number", "a bomb"); !why.empty()) return why;
+    if (!bombs.emplace(b.Attribute("row"), b.Attribute("col")).second) return "has a second bomb at " + b.Attribute("row") + "," + b.Attribute("col");
+  }
   return {};
 }
 
@@ -132,13 +292,13 @@ void GameDataManager::CheckForLastStatus() {
 }
 
 bool GameDataManager::ReadStoredGame(const std::string& stored) {
-  std::string error;
-  std::optional<Engine::XmlDocument> parsed = Engine::XmlDocument::Parse(stored, &error);
-  if (!parsed) {
-    DiscardStoredGame("cannot be read (" + error + ")");
+  std::string why;
+  std::optional<Engine::XmlDocument> read = ReadDocument(stored, why);
+  if (!read) {
+    DiscardStoredGame(why);
     return false;
   }
-  GameDoc = std::move(*parsed);
+  GameDoc = std::move(*read);
 
   // The resume test: only a game that has scored and has cells comes back; the others go quietly.
   const std::string scoreText = GetFixed("currentScore", "score");
@@ -153,7 +313,7 @@ bool GameDataManager::ReadStoredGame(const std::string& stored) {
     return false;
   }
   // Hand-edited or older text: a broken board is never resumed.
-  if (const std::string why = CheckStoredGame(GameDoc); !why.empty()) {
+  if (why = CheckStoredGame(GameDoc); !why.empty()) {
     DiscardStoredGame(why);
     return false;
   }
@@ -180,10 +340,17 @@ void GameDataManager::OpenResumedGame(GameController& root) {
     return;
   }
 
-  // The tray restores the pieces the document names; a name no template has leaves its slot
-  // empty, and a tray left with no piece at all deals a new hand so the game can go on (the
-  // stored hand alone would leave nothing to play).
-  lastMoveData = Engine::Prefs::GetString(kLastMoveKey, "");
+  // The tray restores the pieces the document names; a name no template has is logged and leaves
+  // its slot empty, and a tray left with no piece at all deals a new hand so the game can go on.
+  // The undo snapshot passes the same checks; one that fails is dropped, and with it the undo.
+  lastMoveData.clear();
+  if (const std::string snapshot = Engine::Prefs::GetString(kLastMoveKey, ""); !snapshot.empty()) {
+    std::string why;
+    if (const std::optional<Engine::XmlDocument> checked = ReadSnapshot(snapshot, why))
+      lastMoveData = checked->Serialize();
+    else
+      Engine::Log::Error("GameDataManager: the stored undo snapshot " + why + "; dropped");
+  }
   currentMoveData = GameDoc.Serialize();
   ActivingLastSession = true;
   int trash = 0;

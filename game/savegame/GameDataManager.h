@@ -1,6 +1,8 @@
 #pragma once
 // The saved-game owner: the one game document of the run, edited in place by the board, the tray
 // and the placements, and the two undo snapshots (serialised documents).
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,23 @@ public:
   // A fresh document; the stored game and both snapshots gone.
   void ResetGameData();
 
-  // Why a stored document cannot be resumed, or empty when it can. The score is read leniently
-  // (the resume test), everything else strictly.
-  static std::string CheckStoredGame(const Engine::XmlDocument& doc);
+  // The largest serialised game: a full 10 x 10 board with a bomb on every cell fits many times.
+  static constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
+
+  // Reads a stored game or a snapshot as far as the game document's shape goes: the root, its
+  // fixed elements, `block` with `color` and `sprite`, `bomb`. Text larger than a game can be, any
+  // other element, anything nested deeper, or text between the elements is refused (nullopt, with
+  // `why`). The document returned is rebuilt from what was read, so whatever else the text
+  // carried (comments, unknown attributes, whitespace) is never written back.
+  static std::optional<Engine::XmlDocument> ReadDocument(const std::string& text, std::string& why);
+
+  // Why a read document cannot be resumed, or empty when it can. Every number must read (a
+  // snapshot may leave the values only an autosave writes empty, as a fresh document has them),
+  // scores lie within 0 and kMaxScore, cells and bombs lie on a board, once per position.
+  static std::string CheckStoredGame(const Engine::XmlDocument& doc, bool snapshot = false);
+
+  // A snapshot as the undo adopts it: read, checked, rebuilt; nullopt with `why` otherwise.
+  static std::optional<Engine::XmlDocument> ReadSnapshot(const std::string& text, std::string& why);
 
   // Declaration 1.0 / UTF-16 / standalone "no"; root `resources` with the eight fixed elements.
   static Engine::XmlDocument FreshDocument();

@@ -124,7 +124,7 @@ Engine::Object* GameController::PopWindow() {
   PruneStack();
   if (WindowStack.empty()) return nullptr;
   Engine::Object* top = WindowStack.back().Get();
-  Engine::Log::Error(top->Name() + "  pop");
+  Engine::Log::Info(top->Name() + "  pop");  // a diagnostic of the stack, not an error
   WindowStack.pop_back();
   return top;
 }

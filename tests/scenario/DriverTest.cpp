@@ -86,6 +86,39 @@ TEST(ScenarioDriver, ScriptThroughTheBinaryAnswersEveryLineAndSurvivesBadCommand
   EXPECT_TRUE(answers[9]["ok"]);
 }
 
+TEST(ScenarioDriver, BytesThatAreNotUtf8AndOutOfRangeWaitsNeverEndTheDriver) {
+  // A lone continuation byte, a cut-off sequence and an overlong encoding, in a command and in a
+  // stored text that every dump then reports.
+  const std::string bad = "\x80\xE2\x82\xC0\xAF";
+  const auto answers = RunDriverBinary("bogus" + bad + "\n"
+                                       "start\n"
+                                       "pref-set note string a" + bad + "b\n"
+                                       "pref-get note\n"
+                                       "wait 1e30\n"
+                                       "wait inf\n"
+                                       "wait nan\n"
+                                       "wait -1\n"
+                                       "wait 36001\n"
+                                       "wait 0.5\n"
+                                       "dump\n"
+                                       "quit\n");
+  // Every line parsed as JSON (the parser refuses text that is not UTF-8), and none was lost.
+  ASSERT_EQ(answers.size(), 12u);
+  EXPECT_FALSE(answers[0]["ok"]);
+  EXPECT_TRUE(answers[2]["ok"]);
+  const std::string note = answers[3]["value"].get<std::string>();
+  EXPECT_EQ(note.front(), 'a');
+  EXPECT_EQ(note.back(), 'b');
+  EXPECT_NE(note.find("\xEF\xBF\xBD"), std::string::npos);  // U+FFFD in place of the bad bytes
+  for (std::size_t i = 4; i <= 8; ++i) {
+    EXPECT_FALSE(answers[i]["ok"]) << i;
+    EXPECT_FALSE(answers[i].contains("frame")) << i;
+  }
+  EXPECT_EQ(answers[9]["frame"], 30);
+  EXPECT_TRUE(answers[10]["prefs"]["note"].is_string());
+  EXPECT_TRUE(answers[11]["ok"]);
+}
+
 TEST(ScenarioDriver, TheStoreOutlivesTheProcessOnlyAsFarAsItWasFlushed) {
   const auto dir = FreshDir("store");
   {

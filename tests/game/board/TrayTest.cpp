@@ -339,13 +339,26 @@ TEST_F(TraySnapshot, UndoRebuildsTheTrayFromTheLastSnapshot) {
   EXPECT_NEAR(tray->LocalPosition().x, 10, 0.1);  // back at rest, not where the interrupted slide was
 }
 
-TEST_F(TraySnapshot, UnreadableUndoSnapshotLeavesTheTrayEmpty) {
+TEST_F(TraySnapshot, AnUnreadableSnapshotOrOneNamingNoKnownPieceDealsANewHand) {
+  // An empty tray would never refill: no undo, no game over, nothing to play.
   Build();
   Frames(1);
   data->lastMoveData = "not a document";
   trayManager->SpawnSuggetedBlocks();
-  EXPECT_EQ(TrayNames(), (std::vector<std::string>{"", "", ""}));
+  for (const std::string& name : TrayNames()) EXPECT_NE(name, "");
   EXPECT_TRUE(Engine::Log::Contains("undo snapshot cannot be read", LogLevel::Error));
+
+  auto snapshot = SavedDoc("");
+  snapshot.Root().Child("suggestedObject1").SetAttribute("objectName", "Nothing");
+  snapshot.Root().Child("suggestedObject2").SetAttribute("objectName", "Gone(Clone)");
+  data->lastMoveData = snapshot.Serialize();
+  Engine::Log::Clear();
+  trayManager->SpawnSuggetedBlocks();
+  for (const std::string& name : TrayNames()) EXPECT_NE(name, "");
+  EXPECT_TRUE(Engine::Log::Contains("names piece \"Nothing\" in slot 1", LogLevel::Error));
+  EXPECT_TRUE(Engine::Log::Contains("names piece \"Gone(Clone)\" in slot 2", LogLevel::Error));
+  // The new hand is what the document records.
+  EXPECT_EQ(data->GetFixed("suggestedObject1", "objectName"), TrayNames()[0]);
 }
 
 TEST(TrayStripClone, RemovesEveryCloneMark) {

@@ -17,6 +17,7 @@
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/gameplay/Points.h"
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
 #include "game/screens/ScreenLoader.h"
@@ -132,6 +133,22 @@ protected:
     app->Kill();
     app.reset();
     return names;
+  }
+
+  // `doc` with `depth` nested elements opened right after `at` (an element's opening tag up to
+  // its attributes' end) and closed before that element goes on.
+  static std::string Nested(const std::string& doc, const std::string& at, int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += "<n>";
+      close += "</n>";
+    }
+    std::string text = doc;
+    const std::size_t where = text.find(at);
+    EXPECT_NE(where, std::string::npos) << at;
+    const std::size_t end = text.find("/>", where);
+    text.replace(end, 2, ">" + open + close + "</" + at.substr(1, at.find(' ') - 1) + ">");
+    return text;
   }
 
   // The disk as a previous run left it; the next start reads it.
@@ -272,6 +289,31 @@ TEST_F(SavegameResume, MalformedStoredGamesAreDiscardedWithALogLine) {
          bomb.SetAttribute("col", "3");
          bomb.SetAttribute("number", "");
        })},
+      // Nothing but the document's own shape is read.
+      {"nested deep inside a fixed element", Nested(good, "<trashNum trashNum=\"5\"", 8000)},
+      {"nested deep inside a cell", Nested(good, "<sprite sn=\"0\"", 8000)},
+      {"larger than a game can be", Nested(good, "<trashNum trashNum=\"5\"", 20000)},
+      {"an unknown element", edited([](Engine::XmlElement r) { r.AppendChild("extra"); })},
+      {"a third child in a cell", edited([](Engine::XmlElement r) { r.Child("block").AppendChild("color"); })},
+      {"an element inside a bomb", edited([](Engine::XmlElement r) {
+         Engine::XmlElement bomb = r.AppendChild("bomb");
+         bomb.SetAttribute("row", "2");
+         bomb.SetAttribute("col", "3");
+         bomb.SetAttribute("number", "4");
+         bomb.AppendChild("bomb");
+       })},
+      {"text between the elements", edited([](Engine::XmlElement r) { r.Child("currentMode").SetText("hello"); })},
+      {"a second currentScore", edited([](Engine::XmlElement r) { r.AppendChild("currentScore").SetAttribute("score", "1"); })},
+      {"a cell off the board", edited([](Engine::XmlElement r) { r.Child("block").SetAttribute("row", "10"); })},
+      {"two cells at one position", edited([](Engine::XmlElement r) {
+         Engine::XmlElement b = r.AppendChild("block");
+         b.SetAttribute("row", "2");
+         b.SetAttribute("col", "3");
+         b.AppendChild("color");
+         b.AppendChild("sprite");
+       })},
+      {"score beyond the range", StoredGame(names, "2147483000")},
+      {"best score negative", edited([](Engine::XmlElement r) { r.Child("totalScore").SetAttribute("score", "-5"); })},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,6 +490,101 @@ TEST_F(SavegameResume, AnUnreadableSnapshotIsDroppedAndTheBoardStays) {
   EXPECT_EQ(GamePlay::instance.Get()->Score, 90);
   EXPECT_EQ(data->GameDoc.Serialize(), doc);
   EXPECT_EQ(TrayNames(), tray);
+}
+
+TEST_F(SavegameResume, WhatTheDocumentsShapeDoesNotHoldIsNeverWrittenBack) {
+  const std::vector<std::string> names = TemplateNames();
+  std::string text = StoredGame(names);
+  text.insert(text.find("<trashNum"), "<!-- a note -->\n");
+  text.insert(text.find("<block row=\"2\"") + 7, "extra=\"1\" ");
+  Store(text, text);
+  Launch();
+  ASSERT_NE(GamePlay::instance.Get(), nullptr);
+  EXPECT_TRUE(BlockManager::instance.Get()->FindBlock(2, 3)->isFilled);
+  const GameDataManager* data = GameDataManager::instance.Get();
+  for (const std::string& held : {data->GameDoc.Serialize(), data->currentMoveData, data->lastMoveData}) {
+    EXPECT_EQ(held.find("a note"), std::string::npos);
+    EXPECT_EQ(held.find("extra"), std::string::npos);
+  }
+  app->Focus(false);
+  EXPECT_EQ(OnDisk("GameData").find("a note"), std::string::npos);
+  EXPECT_EQ(OnDisk("lastMoveData").find("extra"), std::string::npos);
+  EXPECT_NE(OnDisk("GameData").find("<block row=\"2\" col=\"3\">"), std::string::npos);
+}
+
+TEST_F(SavegameResume, AStoredSnapshotThatFailsTheChecksIsDroppedAndTheUndoHidden) {
+  const std::vector<std::string> names = TemplateNames();
+  const std::string good = StoredGame(names);
+  struct Case {
+    const char* what;
+    std::string snapshot;
+  };
+  const Case cases[] = {
+      {"wrong root", "<game><trashNum trashNum=\"0\" /></game>"},
+      {"no elements", "<resources />"},
+      {"score not a number", StoredGame(names, "lots")},
+      {"score beyond the range", StoredGame(names, "1000000000")},
+      {"nested deep", Nested(good, "<sprite sn=\"0\"", 8000)},
+      {"not xml", "<resources"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetStatics();
+    Store(good, c.snapshot);
+    Engine::Log::Clear();
+    Launch();
+    // The game itself comes back; only the snapshot is gone.
+    ASSERT_NE(GamePlay::instance.Get(), nullptr);
+    EXPECT_TRUE(GameDataManager::ActivingLastSession);
+    EXPECT_TRUE(GameDataManager::instance.Get()->lastMoveData.empty());
+    EXPECT_FALSE(GamePlay::instance.Get()->btnUndo.Get()->GetObject()->ActiveSelf());
+    EXPECT_TRUE(Engine::Log::Contains("GameDataManager: the stored undo snapshot", Engine::LogLevel::Error));
+    app->Focus(false);
+    EXPECT_EQ(OnDisk("lastMoveData"), "");
+    app->Kill();
+    app.reset();
+  }
+
+  // A good snapshot (a fresh board leaves the autosave's values empty) is kept and undone to.
+  ResetStatics();
+  std::string fresh = GameDataManager::FreshDocument().Serialize();
+  Store(good, fresh);
+  Launch();
+  GamePlay* play = GamePlay::instance.Get();
+  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(play->btnUndo.Get()->GetObject()->ActiveSelf());
+  play->OnUndoButtonPressed();
+  Frames(1);
+  EXPECT_EQ(play->Score, 0);
+  // The fresh snapshot names no piece: the tray gets a new hand rather than none.
+  for (const std::string& name : TrayNames()) EXPECT_NE(name, "");
+}
+
+TEST_F(SavegameResume, AScoreAtTheTopOfTheRangeStopsThereAndStillResumes) {
+  EXPECT_EQ(AddPoints(kMaxScore - 10, 120), kMaxScore);
+  EXPECT_EQ(AddPoints(kMaxScore, 2147483647), kMaxScore);
+  EXPECT_EQ(AddPoints(40, 60), 100);
+
+  const std::vector<std::string> names = TemplateNames();
+  Store(StoredGame(names, std::to_string(kMaxScore - 30)));
+  Launch();
+  GamePlay* play = GamePlay::instance.Get();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->Score, kMaxScore - 30);
+  play->StartRoutine(play->UpdateScore(300));  // a two-line clear
+  Seconds(1);
+  EXPECT_EQ(play->Score, kMaxScore);
+  EXPECT_EQ(play->txtScore.Get()->text, std::to_string(kMaxScore));
+  MakeMove(4, 4, play->Score);
+  app->Focus(false);
+  app->Kill();
+  app.reset();
+
+  // What was stored at the top of the range reads back.
+  ResetStatics();
+  Launch();
+  ASSERT_NE(GamePlay::instance.Get(), nullptr);
+  EXPECT_EQ(GamePlay::instance.Get()->Score, kMaxScore);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(ScreensStack, PushWindowRefusesAScreenAlreadyOnTheStack) {
   EXPECT_EQ(Stack(), (Names{"MainScreen", "Quit-Confirm-Game"}));
 }
 
-TEST_F(ScreensStack, PopWindowLogsTheTopsNameAndPeekLeavesItThere) {
+TEST_F(ScreensStack, PopWindowLogsTheTopsNameBelowErrorLevelAndPeekLeavesItThere) {
   Engine::Object* dialog = root->SpawnUIScreen("Quit-Confirm-Game", true);
   EXPECT_EQ(root->PeekWindow(), dialog);
   EXPECT_EQ(Stack().size(), 2u);
@@ -188,7 +188,8 @@ TEST_F(ScreensStack, PopWindowLogsTheTopsNameAndPeekLeavesItThere) {
   const auto lines = Engine::Log::Take();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().text, "Quit-Confirm-Game  pop");
-  EXPECT_EQ(lines.back().level, Engine::LogLevel::Error);
+  // A diagnostic, so error lines keep meaning errors.
+  EXPECT_EQ(lines.back().level, Engine::LogLevel::Info);
   EXPECT_EQ(Stack(), Names{"MainScreen"});
 
   root->PopWindow();
