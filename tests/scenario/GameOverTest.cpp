@@ -33,7 +33,6 @@ bool IsHole(int row, int column) { return column == row || column == (row + 5) %
 class GameOverFlow : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
     Ok(d, "seed 7");
     Ok(d, "pref-set Classic_playedBefore int 1");
     Ok(d, "start");

@@ -19,8 +19,6 @@ namespace Tessera::Testing {
 class TestWorld : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
     Engine::Services::Install(&device);
     Engine::Screen::SetSize(device.screenSize.x, device.screenSize.y);
     disk = std::make_shared<Engine::PrefEntries>();

@@ -41,8 +41,6 @@ class LifecycleTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Journal().clear();
-    Log::SetEcho(false);
-    Log::Clear();
   }
   std::vector<std::string> Take() {
     auto j = Journal();

@@ -22,14 +22,8 @@ const char* const kTable =
 
 class LocalizationTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    Localization::Reset();
-  }
   void TearDown() override {
     Localization::OnLanguageChanged.Clear();
-    Localization::Reset();
   }
 };
 

@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 class PrefsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     Prefs::Close();
     std::string pattern = ::testing::TempDir() + "prefs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

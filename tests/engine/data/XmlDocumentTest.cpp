@@ -14,11 +14,6 @@ using Attributes = std::vector<std::pair<std::string, std::string>>;
 
 class XmlDocumentTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-  }
-
   // A small settings document as the game writes it.
   static XmlDocument Sample() {
     XmlDocument doc = XmlDocument::CreateWithDeclaration("1.0", "UTF-16", "no");

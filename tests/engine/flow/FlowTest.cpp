@@ -66,8 +66,6 @@ class FlowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Journal().clear();
-    Log::SetEcho(false);
-    Log::Clear();
     seq = Object::Create("seq")->AddComponent<Sequencer>();
   }
   void Frames(int n) {

@@ -21,8 +21,6 @@ constexpr float kTol = 1e-4f;
 class MediaAnimatorTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     root = Object::Create("Settings");
     panel = Object::Create("Panel", root);
     content = Object::Create("Content", panel);

@@ -27,8 +27,6 @@ using Calls = std::vector<std::string>;
 class MediaAudioSourceTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     Services::Install(&device);
     AudioClipLibrary::Register({"media-test-pop", 0.5f});
   }

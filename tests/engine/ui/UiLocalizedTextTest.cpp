@@ -12,12 +12,10 @@ class UiLocalizedText : public UiWorld {
 protected:
   void SetUp() override {
     UiWorld::SetUp();
-    Localization::Reset();
     ASSERT_TRUE(Localization::LoadText("key\tEnglish\tFrench\nBtnPlay\tPlay\tJouer\nTxtBest\tBest {0}\tMeilleur {0}\n",
                                        "ui-test.tsv"));
   }
   void TearDown() override {
-    Localization::Reset();
     UiWorld::TearDown();
   }
 };

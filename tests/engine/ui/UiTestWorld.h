@@ -19,9 +19,6 @@ namespace Engine::UiTest {
 class UiWorld : public ::testing::Test {
 protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    Screen::SetSize(1080, 1920);
     cameraObject = Object::Create("Main Camera");
     cameraObject->SetLocalPosition({0, 0, -10});
     camera = cameraObject->AddComponent<Camera>();

@@ -48,24 +48,14 @@ struct ScreenOptions {
 class PlayScreenFixture : public ::testing::Test {
 public:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     Engine::Random::Seed(20240601u);
-    ResetStatics();
     scene = std::make_unique<Engine::Scene>();
   }
 
   void TearDown() override {
     scene.reset();
     Engine::Prefs::Close();
-    ResetStatics();
-  }
-
-  static void ResetStatics() {
-    GamePlay::GamePlayMode = GameMode::classic;
-    GameDataManager::isHelpRunning = 0;
-    GameDataManager::PlayFromLastStatus = false;
   }
 
   // Builds everything; the first frame (where the screen starts) has not run yet.

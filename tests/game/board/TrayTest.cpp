@@ -217,7 +217,7 @@ TEST_F(TrayReset, EmptiesEverythingThenDealsHalfASecondLater) {
   EXPECT_TRUE(play->bombPlacingDetails.empty());
   EXPECT_EQ(Cell(0, 0)->sprite, "cell-empty");
   EXPECT_EQ(Cell(0, 0)->GetObject()->ChildCount(), 0u);
-  EXPECT_EQ(play->Timer->SizeDelta(), Engine::Vec2(555, 40));
+  EXPECT_EQ(play->Timer->SizeDelta(), Engine::Vec2(GamePlay::kTimerBarWidth, 40));
   EXPECT_FALSE(Engine::Prefs::HasKey("GameData"));
 
   Frames(29);

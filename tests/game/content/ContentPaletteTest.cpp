@@ -12,13 +12,7 @@
 
 namespace Zorvik::Plenthor::Content::Testing {
 namespace {
-class ContentPaletteTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
-  }
-};
+class ContentPaletteTest : public ::testing::Test {};
 
 bool SameColorData(const colorData& a, const colorData& b) {
   return a.blockColorName == b.blockColorName && ColorsEqual(a.color, b.color) &&

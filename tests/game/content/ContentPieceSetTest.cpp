@@ -11,13 +11,7 @@ namespace Zorvik::Plenthor::Content::Testing {
 namespace {
 using Shape = std::vector<BlockShapeDetails>;
 
-class ContentPieceSetTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
-  }
-};
+class ContentPieceSetTest : public ::testing::Test {};
 
 // The square cells of a w × h rectangle.
 Shape Rect(int rows, int columns) {

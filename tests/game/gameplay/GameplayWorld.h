@@ -30,7 +30,7 @@
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
-#include "game/templates/PlayScreens.h"
+#include "game/templates/Stage.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Recover.h"
@@ -45,38 +45,22 @@ protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
   void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
     Engine::Services::Install(&device);
-    Engine::Screen::SetSize(1080, 1920);
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     Engine::Random::Seed(424242u);
-    Engine::Input::Reset();
     Engine::Localization::LoadText("key\tEnglish\nTxtBestNum\tBest {0}\n", "gameplay test");
-    GameDataManager::PlayFromLastStatus = false;
-    GameDataManager::isHelpRunning = 0;
     scene = std::make_unique<Engine::Scene>();
-    Engine::Object* cameraObject = Engine::Object::Create("Main Camera");
-    cameraObject->SetLocalPosition({0, 0, -10});
-    camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->orthographicSize = 9.6f;
-    canvasObject = Engine::Object::Create("Canvas");
-    canvasObject->AddComponent<Engine::CanvasScaler>()->referenceResolution = {1080, 1920};
-    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
-    canvas->worldCamera = camera;
-    canvas->Refresh();
-    Engine::Object::Create("EventSystem")->AddComponent<Engine::EventSystem>();
-    Templates::BuildPersistentObjects();
-    Templates::RegisterTemplates();
+    Templates::BuildStage();
+    camera = Engine::Camera::Main();
+    canvasObject = scene->Find("Canvas");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(canvasObject, nullptr);
   }
 
   void TearDown() override {
     scene.reset();
-    Engine::Input::Reset();
     Engine::Prefs::Close();
-    Engine::Localization::Reset();
     Engine::Services::Install(nullptr);
-    GamePlay::GamePlayMode = GameMode::classic;
   }
 
   // Opens the mode's play screen and lets the tray's slide-in settle.

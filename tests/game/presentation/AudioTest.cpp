@@ -30,7 +30,6 @@ const Lines kMusicOn{"music music 0.35 loop"};
 class PresentationAudio : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
     Engine::Services::Install(&device);
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     soundSub = AudioManager::OnSoundStatusChangedEvent.Subscribe([this](bool on) { soundRaised.push_back(on); });

@@ -25,7 +25,6 @@ const Color kDark{0.1f, 0.1f, 0.1f, 1}, kLight{0.9f, 0.9f, 0.9f, 1};
 class PresentationTheme : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     sub = ThemeManager::OnThemeChangedEvent.Subscribe([this](bool dark) { raised.push_back(dark); });
   }

@@ -15,7 +15,6 @@ namespace {
 class SavegameDocument : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
     data = Engine::Object::Create("GameDataManager")->AddComponent<GameDataManager>();
     auto* play = Engine::Object::Create("GamePlay")->AddComponent<GamePlay>();
     play->blockSprite = {"cell_red", "cell_blue", "cell_red"};

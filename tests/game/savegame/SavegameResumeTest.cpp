@@ -31,14 +31,7 @@ const Engine::Color kPieceColor{0.9f, 0.3f, 0.1f, 1};
 
 class SavegameResume : public Tessera::Testing::TestWorld {
 protected:
-  void SetUp() override {
-    TestWorld::SetUp();
-    ResetStatics();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    ResetStatics();
-  }
+  // As a new process has them (a restart within one test).
   static void ResetStatics() {
     GamePlay::GamePlayMode = GameMode::classic;
     GameDataManager::PlayFromLastStatus = false;

@@ -47,9 +47,6 @@ public:
 class ScreensInputGate : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
-    Engine::Screen::SetSize(1080, 1920);
     Engine::Services::Install(&device);
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     backSub = GameController::OnBackAction.Subscribe([this] { ++backs; });

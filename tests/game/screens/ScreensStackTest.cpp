@@ -31,16 +31,13 @@ class ScreensStack : public Tessera::Testing::TestWorld {
 protected:
   void SetUp() override {
     TestWorld::SetUp();
-    GameDataManager::PlayFromLastStatus = false;
     StartApp();
     Frames(1);
     root = GameController::instance.Get();
     ASSERT_NE(root, nullptr);
-    Engine::Log::Clear();
   }
 
   void TearDown() override {
-    GamePlay::GamePlayMode = GameMode::classic;
     TestWorld::TearDown();
   }
 

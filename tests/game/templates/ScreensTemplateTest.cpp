@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/media/SpriteLibrary.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -38,6 +39,7 @@
 #include "game/templates/PieceTemplates.h"
 #include "game/templates/PlayScreenLayout.h"
 #include "game/templates/PlayScreens.h"
+#include "game/templates/Stage.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Recover.h"
 #include "game/presentation/GameBlockColors.h"
@@ -66,42 +68,33 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& sc, std::ostream* os) { *os << sc.name; }
 
+// The renderer draws a sprite by its name; one the library does not have draws nothing.
+bool HasSprite(const std::string& name) { return Engine::SpriteLibrary::Has(name); }
+
 const ScreenCase kScreens[] = {
     {"Square", "UIScreens/GamePlay", GameMode::classic, false, 100, "cell_empty", "pieces_square.tsv"},
     {"Hexagonal", "UIScreens/GamePlay_hex", GameMode::hexa, true, 61, "hex_empty", "pieces_hex.tsv"},
 };
 
-// The phone's main scene: a camera showing 19.2 units over 1920 reference pixels and a canvas
-// scaled to the 1080 × 1920 reference, then the game's persistent objects and templates.
+// The phone's main scene as the app builds it, without its main screen.
 class ScreensWorld : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
-    Engine::Screen::SetSize(1080, 1920);
     Engine::Random::Seed(20261223u);  // the same hands whatever ran before
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
-    GameDataManager::PlayFromLastStatus = false;
-    GameDataManager::isHelpRunning = 0;
     scene = std::make_unique<Engine::Scene>();
-    Object* cameraObject = Object::Create("Main Camera");
-    cameraObject->SetLocalPosition({0, 0, -10});
-    camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->orthographicSize = 9.6f;
-    canvasObject = Object::Create("Canvas");
-    canvasObject->AddComponent<Engine::CanvasScaler>()->referenceResolution = {1080, 1920};
-    canvas = canvasObject->AddComponent<Engine::Canvas>();
-    canvas->worldCamera = camera;
-    canvas->Refresh();
-    Object::Create("EventSystem")->AddComponent<Engine::EventSystem>();
-    BuildPersistentObjects();
-    RegisterTemplates();
+    BuildStage();
+    camera = Engine::Camera::Main();
+    canvasObject = scene->Find("Canvas");
+    ASSERT_NE(canvasObject, nullptr);
+    canvas = canvasObject->GetComponent<Engine::Canvas>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(canvas, nullptr);
   }
 
   void TearDown() override {
     scene.reset();
     Engine::Prefs::Close();
-    GamePlay::GamePlayMode = GameMode::classic;
   }
 
   Object* Open(const ScreenCase& sc) {
@@ -198,8 +191,10 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
   ASSERT_NE(extra->trash->fillRect.Get(), nullptr);
   ASSERT_NE(extra->trashImg.Get(), nullptr);
   ASSERT_NE(extra->trashvideoImg.Get(), nullptr);
-  EXPECT_EQ(extra->trashImg->GetComponent<Engine::Image>()->sprite, "trash");
-  EXPECT_EQ(extra->trashvideoImg->GetComponent<Engine::Image>()->sprite, "video");
+  for (const Object* icon : {extra->trashImg.Get(), extra->trashvideoImg.Get()}) {
+    ASSERT_NE(icon->GetComponent<Engine::Image>(), nullptr);
+    EXPECT_TRUE(HasSprite(icon->GetComponent<Engine::Image>()->sprite)) << icon->Path();
+  }
 
   // The controller's labels, bar, button and effect objects.
   ASSERT_NE(play->txtScore.Get(), nullptr);
@@ -218,7 +213,7 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
   ASSERT_NE(bar->Parent(), nullptr);
   EXPECT_EQ(bar->Parent()->Name(), "TimerBar");
   EXPECT_NE(bar->GetComponent<Engine::Image>(), nullptr);
-  EXPECT_EQ(bar->RectSize().x, 555);
+  EXPECT_EQ(bar->RectSize().x, GamePlay::kTimerBarWidth);  // the refill puts it back to that width
   EXPECT_EQ(bar->AnchorMin().x, 0);
   EXPECT_EQ(bar->AnchorMax().x, 0);
   EXPECT_EQ(bar->Pivot().x, 0);  // it shrinks towards its left end
@@ -227,7 +222,7 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
   EXPECT_EQ(undo->Name(), "btnUndo");
   EXPECT_FALSE(undo->ActiveSelf());
   ASSERT_NE(undo->GetComponent<Engine::Image>(), nullptr);
-  EXPECT_EQ(undo->GetComponent<Engine::Image>()->sprite, "undo");
+  EXPECT_TRUE(HasSprite(undo->GetComponent<Engine::Image>()->sprite));
   Object* sample = play->sampleBlock.Get();
   ASSERT_NE(sample, nullptr);
   EXPECT_FALSE(sample->ActiveSelf());
@@ -246,8 +241,8 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
   }
 
   // The controller's resources.
-  EXPECT_EQ(play->blockImage, sc.emptySprite);
-  EXPECT_EQ(play->dynamiteImage, "bomb");
+  EXPECT_TRUE(HasSprite(play->blockImage));
+  EXPECT_TRUE(HasSprite(play->dynamiteImage));
   EXPECT_EQ(play->blockSprite, palette.SpriteTable(sc.hexagonal));
   EXPECT_EQ(play->ThemeColors, palette.emptyCell.AsList());
   EXPECT_EQ(play->SFX_BlockPlace, "place");

@@ -17,7 +17,6 @@ namespace {
 class TemplatesEffectsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
     Engine::Random::Seed(11);
     RegisterEffectTemplates();
   }

@@ -20,8 +20,6 @@ constexpr float kTol = 1e-3f;
 class TemplatesPieceTemplatesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Engine::Log::SetEcho(false);
-    Engine::Log::Clear();
     holder = Engine::Object::Create("Templates");
     holder->SetActive(false);
   }

@@ -75,8 +75,6 @@ protected:
   void SetUp() override {
     if (!context()) GTEST_SKIP() << skipReason();
     SDL_GL_MakeCurrent(window(), context());
-    Log::SetEcho(false);
-    Log::Clear();
     std::string error;
     renderer = std::make_unique<Renderer>();
     ASSERT_TRUE(renderer->Init("", &error)) << error;
@@ -94,7 +92,6 @@ protected:
   void TearDown() override {
     if (renderer) renderer->Release();  // while the context is still current
     renderer.reset();
-    Screen::SetSize(1080, 1920);
   }
 
   // The letterboxed area the scene is laid out for: the engine's screen is its size.

@@ -32,8 +32,6 @@ TEST(SdlDevice, LocalesMapToTheGamesLanguageNames) {
 class SdlDeviceStore : public ::testing::Test {
 protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     disk = std::make_shared<PrefEntries>();
     Prefs::Use(std::make_unique<MemoryPrefsBackend>(disk));
   }

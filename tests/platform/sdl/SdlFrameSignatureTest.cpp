@@ -18,7 +18,6 @@ namespace {
 class SdlFrameSignature : public ::testing::Test {
 protected:
   void SetUp() override {
-    Log::SetEcho(false);
     SpriteLibrary::Register("sig-test-cell", SpriteDesc{});
     camera = Object::Create("Main Camera")->AddComponent<Camera>();
     Object* panel = Object::Create("Panel");

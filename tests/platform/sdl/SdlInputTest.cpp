@@ -42,8 +42,6 @@ public:
 class SdlPointerPath : public ::testing::Test {
 protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Input::Reset();
     geometry = Letterbox::Fit(1000, 1000, 1000, 1000, {1080, 1920});
     Screen::SetSize(static_cast<float>(geometry.width), static_cast<float>(geometry.height));
     Object* camObj = Object::Create("Main Camera");
@@ -59,11 +57,6 @@ protected:
     target->AddComponent<Image>();
     probe = target->AddComponent<PressProbe>();
   }
-  void TearDown() override {
-    Input::Reset();
-    Screen::SetSize(1080, 1920);
-  }
-
   void Feed(const SDL_Event& e) { translator.Translate(e, geometry, nullptr); }
   void Frame() { scene.Step(1.0 / 60.0); }
 
