@@ -9,6 +9,7 @@
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Recover.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/ColorEquality.h"
 #include "game/screens/InputManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/presentation/ThemeManager.h"
@@ -66,11 +67,27 @@ void DumpGame(json& out) {
     for (const auto& b : play->bombPlacingDetails)
       bombs.push_back({{"row", b.block.rowId}, {"col", b.block.columnId}, {"counter", b.counter}});
     out["bombs"] = bombs;
+    const Engine::Object* bar = play->Timer.Get();
+    const Engine::Image* barImage = play->BarImage();
+    json colour;
+    if (barImage && ColorsEqual(barImage->color, GamePlay::TimerGreen)) colour = "green";
+    if (barImage && ColorsEqual(barImage->color, GamePlay::TimerRed)) colour = "red";
+    out["timer"] = {{"shown", bar && bar->Parent() && bar->Parent()->ActiveInHierarchy()},
+                    {"value", play->TimerValue},
+                    {"left", play->TimeLeft()},
+                    {"total", play->TotalTimerValue},
+                    {"width", bar ? bar->SizeDelta().x : 0.0f},
+                    {"colour", colour},
+                    {"text", TextOf(play->txtTimer)},
+                    {"running", play->IsCountdownRunning()},
+                    {"paused", play->HasCountdown() && !play->IsCountdownRunning()},
+                    {"pauseReasons", play->Pauses().Names()}};
   } else {
     out["play"] = nullptr;
     out["announcement"] = nullptr;
     out["bombs"] = json::array();
     out["hint"] = json::array();
+    out["timer"] = nullptr;
   }
 
   if (BlockManager* board = BlockManager::instance.Get()) {

@@ -115,6 +115,7 @@ std::size_t Scene::ObjectCount() const {
 // --- notices ---
 
 void Scene::BroadcastFocus(bool hasFocus) {
+  hasFocus_ = hasFocus;
   const std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
@@ -123,6 +124,7 @@ void Scene::BroadcastFocus(bool hasFocus) {
 }
 
 void Scene::BroadcastPause(bool paused) {
+  paused_ = paused;
   const std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];

@@ -41,8 +41,12 @@ public:
   T* FindObjectOfType(bool includeInactive = false) const;
   void ForEachObject(const std::function<void(Object*)>& fn) const;
 
+  // The platform's notices to every enabled, active component; the scene remembers the latest,
+  // so that a component enabled later can tell whether the app has the focus or is paused.
   void BroadcastFocus(bool hasFocus);
   void BroadcastPause(bool paused);
+  bool HasFocus() const { return hasFocus_; }
+  bool IsPaused() const { return paused_; }
 
   Scheduler& GetScheduler() { return *scheduler_; }
   TweenSystem& GetTweens() { return *tweens_; }
@@ -93,6 +97,8 @@ private:
   Scene* previous_ = nullptr;
   bool silentEnd_ = false;
   bool stepping_ = false;
+  bool hasFocus_ = true;
+  bool paused_ = false;
 };
 
 template <typename T>

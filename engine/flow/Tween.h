@@ -8,8 +8,9 @@
 // (k·dt − delay) / duration. Start values are taken when the delay is over; a "From" tween puts its
 // object at the start value at once and moves it back to where it was. The default easing is
 // Ease::OutExpo. A tween whose object (or owning component) was destroyed ends quietly, without
-// its completion call. Stop, Pause and Resume act on every tween of one object: for a value ramp,
-// the object of the component that owns it.
+// its completion call. Tween::Stop, Pause and Resume act on every tween of one object (for a value
+// ramp, the object of the component that owns it); a TweenRef's own Cancel, Pause and Resume act on
+// that tween alone.
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +34,11 @@ public:
   TweenRef& OnComplete(std::function<void()> fn);
   bool IsRunning() const;
   void Cancel();
+  // This tween alone stands still (its progress kept) or goes on; the object's other tweens are
+  // left alone.
+  void Pause();
+  void Resume();
+  bool IsPaused() const;
   std::uint64_t Id() const { return id_; }
 
 private:

@@ -184,6 +184,16 @@ TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
   return *this;
 }
 bool TweenRef::IsRunning() const { return Live(id_) != nullptr; }
+void TweenRef::Pause() {
+  if (auto* e = Live(id_)) e->paused = true;
+}
+void TweenRef::Resume() {
+  if (auto* e = Live(id_)) e->paused = false;
+}
+bool TweenRef::IsPaused() const {
+  const auto* e = Live(id_);
+  return e && e->paused;
+}
 void TweenRef::Cancel() {
   if (auto* e = Live(id_)) {
     e->dead = true;

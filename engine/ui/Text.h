@@ -18,6 +18,7 @@ public:
   std::string text;  // UTF-8
   int fontSize = 40;
   Alignment alignment = Alignment::Left;
+  bool bold = false;
 
   void SetText(std::string value) { text = std::move(value); }
   void SetFontSize(int size) { fontSize = size; }

@@ -46,7 +46,7 @@ void RemoveAllNamed(Engine::XmlElement parent, const std::string& name) {
   }
 }
 
-// The resumed game's seconds left go to the controller; the time bar runs on from TimerValue.
+// The resumed game's seconds left go to the controller, whose time bar counts down from there.
 void RestoreSavedTimer(const GameDataManager& data, GamePlay* play) {
   if (!data.GameDoc.Root().Child("timerValue")) return;
   const std::string timeText = data.GetFixed("timerValue", "time");
@@ -55,7 +55,7 @@ void RestoreSavedTimer(const GameDataManager& data, GamePlay* play) {
     Engine::Log::Error("BlockManager: the saved timer value \"" + timeText + "\" is not a number; the timer keeps its value");
     return;
   }
-  if (play) play->TimerValue = seconds;
+  if (play) play->RestartTimer(seconds);
 }
 
 bool CurrentThemeIsDark() {
@@ -147,23 +147,7 @@ void RestoreBomb(const Engine::XmlElement& bomb, const BlockData& cell, Engine::
     Engine::Log::Error("BlockManager: no play controller to hold the saved bomb at " + CellName(r, c));
     return;
   }
-  image.sprite = play->dynamiteImage;
-  image.color = Engine::Color{1, 1, 1, 1};
-  Engine::Object* counterTemplate = play->GetObject()->Find("GamePlay-Content/txt-Bomb");
-  if (!counterTemplate) {
-    Engine::Log::Error("BlockManager: the play screen has no GamePlay-Content/txt-Bomb; the bomb at " + CellName(r, c) +
-                       " shows no counter");
-  } else {
-    Engine::Object* label = Engine::Object::Instantiate(counterTemplate, image.GetObject());
-    label->SetLocalScale(Engine::Vec3::One());
-    label->SetAnchoredPosition({0, 0});
-    Engine::Text* text = label->Child(0) ? label->Child(0)->GetComponent<Engine::Text>() : nullptr;
-    if (text)
-      text->text = numberText;
-    else
-      Engine::Log::Error("BlockManager: the bomb counter template has no text in its first child");
-    label->SetActive(true);
-  }
+  play->ShowBomb(image, number);
   play->bombPlacingDetails.push_back(BombModedetails{BlockData{cell.blockId, r, c, true, cell.block}, number});
 }
 }  // namespace

@@ -331,23 +331,14 @@ void BlockTrayManager::ResetGame() {
   }
 
   if (play) {
-    for (const BombModedetails& bomb : play->bombPlacingDetails) {
-      BlockData* cell = board ? board->FindBlock(bomb.block.rowId, bomb.block.columnId) : nullptr;
-      Engine::Image* image = cell ? cell->block.Get() : nullptr;
-      if (!image || image->GetObject()->ChildCount() == 0) continue;
-      image->sprite = play->blockImage;
-      image->color = play->blockColor;
-      Engine::Object* counter = image->GetObject()->Child(0);
-      Engine::Object::Destroy(counter);
-      counter->SetParent(nullptr, true);  // gone from the cell at once, freed at the frame's end
-    }
+    for (const BombModedetails& bomb : play->bombPlacingDetails) play->ClearBombLook(bomb.block.rowId, bomb.block.columnId);
     play->bombPlacingDetails.clear();
   }
 
   Invoke("OnPlacingBlock", 0.5, [this] { OnPlacingBlock(); });
 
-  if (GamePlay::GamePlayMode == GameMode::timer && play)
-    if (Engine::Object* bar = play->Timer.Get()) bar->SetSizeDelta({GamePlay::kTimerBarWidth, bar->SizeDelta().y});
+  // A new game starts with a full time bar, counting down.
+  if (play) play->resettime();
 
   Engine::Prefs::DeleteKey("GameData");
 }

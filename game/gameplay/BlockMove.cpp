@@ -231,6 +231,7 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
   if (hadCell) play->SaveBoardData();
   play->CheckForRestObjectPlacing();
   ++play->TotalMoves;
+  if (GamePlay::GamePlayMode == GameMode::bomb) play->BombCounter();
 }
 
 }  // namespace Zorvik::Plenthor

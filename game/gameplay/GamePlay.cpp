@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Localization.h"
 #include "engine/data/NumberText.h"
@@ -45,6 +46,11 @@ void GamePlay::Awake() {
 
 void GamePlay::OnEnable() {
   subscription_ = Engine::SubscribeMember(ThemeManager::OnThemeChangedEvent, this, &GamePlay::OnThemeChangedEvent);
+  // A screen opened while the app is away starts held, and hears of the return like any other.
+  if (const Engine::Scene* scene = Engine::Scene::Current()) {
+    TogglePauseGame(PauseReason::NoFocus, !scene->HasFocus());
+    TogglePauseGame(PauseReason::AppPaused, scene->IsPaused());
+  }
 }
 
 void GamePlay::OnDisable() {
@@ -58,6 +64,7 @@ void GamePlay::RemapReferences(const Engine::CloneMap& map) {
   map.Remap(txtGameOverReason);
   map.Remap(sampleBlock);
   map.Remap(Timer);
+  map.Remap(txtTimer);
   map.Remap(btnUndo);
   move_.RemapReferences(map);
 }
@@ -76,6 +83,14 @@ void GamePlay::Start() {
       barImage_ = bar->GetComponent<Engine::Image>();
       if (bar->Parent()) bar->Parent()->SetActive(true);
     }
+    if (TotalTimerValue <= 0) {
+      Engine::Log::Error("GamePlay on " + GetObject()->Path() + ": the full time " + std::to_string(TotalTimerValue) +
+                         " s is not positive; 120 s are used");
+      TotalTimerValue = 120;
+    }
+    // A new game never starts at zero.
+    timeLeft_ = TimerValue > 0 ? std::min(TimerValue, TotalTimerValue) : TotalTimerValue;
+    SetTimer(0);
   } else if (Engine::Object* bar = Timer.Get(); bar && bar->Parent()) {
     bar->Parent()->SetActive(false);
   }
@@ -120,8 +135,8 @@ Engine::Routine GamePlay::CheckForRowColumn() {
   if (!board) co_return;
 
   // Found at once and kept as positions: the board's records are looked up again at each cell,
-  // as a reset may rebuild them while the sequence runs. (Each full row or column will also give
-  // the timer mode its 5 seconds, once the time bar runs.)
+  // as a reset may rebuild them while the sequence runs. Each full row or column gives the timer
+  // mode its 5 seconds as it is found.
   std::vector<std::pair<int, int>> cells;
   int found = 0;
   {
@@ -136,6 +151,7 @@ Engine::Routine GamePlay::CheckForRowColumn() {
       }
       if (line.kind == BoardRules::LineKind::column) CompletedOnhelp("column");
       if (line.kind == BoardRules::LineKind::row) CompletedOnhelp("row");
+      if (line.kind != BoardRules::LineKind::slanted) SetTimer(5);
     }
     found = static_cast<int>(full.size());
   }
@@ -192,15 +208,7 @@ void GamePlay::RemoveBombAt(int row, int column) {
     return b.block.rowId == row && b.block.columnId == column;
   });
   if (bomb == bombPlacingDetails.end()) return;
-  const BlockData* cell = FindCell(row, column);
-  Engine::Image* image = cell ? cell->block.Get() : nullptr;
-  if (image && image->GetObject()->ChildCount() > 0) {
-    image->sprite = blockImage;
-    image->color = blockColor;
-    Engine::Object* label = image->GetObject()->Child(0);
-    Engine::Object::Destroy(label);
-    label->SetParent(nullptr, true);  // off the cell at once, freed at the frame's end
-  }
+  ClearBombLook(row, column);
   bombPlacingDetails.erase(bomb);
   if (GameDataManager* data = GameDataManager::instance.Get()) data->removeBombNode(row, column);
 }
@@ -261,6 +269,8 @@ void GamePlay::EndGame(const std::string& reason) {
     return;
   }
   gameEnding_ = true;
+  // The clock stands still from the ending on: no second ending can come from it.
+  StopCountdown();
   Engine::Log::Info("GamePlay: game over, " + reason);
   StartRoutine(LoadGameOver(reason), kGameOverRoutine);
 }
@@ -283,6 +293,8 @@ Engine::Routine GamePlay::LoadGameOver(std::string reason) {
   if (GameOver* over = screen ? screen->GetComponent<GameOver>() : nullptr)
     over->setScore(GamePlayMode, Score, BestScore, reason);
   PlayClip(SFX_GameOver);
+  // The bar is full again behind the game-over screen, standing still until a new game starts.
+  resettime();
 }
 
 void GamePlay::CloseScreensAbove() const {

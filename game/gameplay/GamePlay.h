@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/flow/Routine.h"
+#include "engine/flow/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -25,6 +26,7 @@
 #include "game/board/RowColumnData.h"
 #include "game/gameplay/BlockMove.h"
 #include "game/gameplay/GameMode.h"
+#include "game/gameplay/PauseReasons.h"
 
 namespace Zorvik::Plenthor {
 
@@ -49,12 +51,17 @@ public:
   std::vector<BombModedetails> bombPlacingDetails;
   int TotalMoves = 0;
   std::string dynamiteImage;
+  Engine::Color bombDangerColor{0.894f, 0.341f, 0.18f, 1};  // the counter of a bomb with one move left
   std::string blockImage;
   std::vector<std::string> blockSprite;
   std::vector<RowColumnData> column1List, column2List;
-  Engine::Handle<Engine::Object> Timer;
-  int TimerValue = 120;
+  Engine::Handle<Engine::Object> Timer;      // the time bar: 555 units wide when the time is full
+  Engine::Handle<Engine::Text> txtTimer;     // the time left, beside the bar
+  int TimerValue = 120;                      // whole seconds left, rounded up: 0 only when the time is out
   int TotalTimerValue = 120;
+  // The bar's colours: green while it is wider than 150 units, red from there on.
+  static constexpr Engine::Color TimerGreen{60 / 255.0f, 156 / 255.0f, 15 / 255.0f, 1};
+  static constexpr Engine::Color TimerRed{218 / 255.0f, 46 / 255.0f, 46 / 255.0f, 1};
   std::vector<Engine::Color> ThemeColors;  // [0] dark, [1] light empty-cell colour
   Engine::Handle<Engine::Button> btnUndo;
   UpcomingBlockFillMode upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAnyUse;
@@ -63,6 +70,8 @@ public:
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
   void RemapReferences(const Engine::CloneMap& map) override;
 
   void OnThemeChangedEvent(bool isDarkTheme);
@@ -111,6 +120,42 @@ public:
   // A new game on this screen (retry, or a game given up): a later ending counts again.
   void OnNewGame() { gameEnding_ = false; }
 
+  // --- bombs (bomb mode) ---
+  // The last step of a placement: every bomb counts down by one; a bomb at 0 ends the game,
+  // otherwise new bombs may appear. A game that is ending counts and places nothing.
+  void BombCounter();
+  // On every fifth placement: one new bomb, two from the 55th, three from the 105th, never more
+  // than ten live.
+  void PlaceBomb();
+  // A bomb's look on a cell: the bomb image on white and a copy of the counter label showing
+  // `counter`. Used for new bombs and for bombs restored from a saved game.
+  void ShowBomb(Engine::Image& cell, int counter) const;
+  // The cell at (row, column) back in the empty look, its counter label gone (it stays as filled
+  // as it was).
+  void ClearBombLook(int row, int column) const;
+
+  // --- the time bar (timer mode; elsewhere these act on nothing) ---
+  // Adds seconds to the time left (clamped to the full time) and counts down from there. A game
+  // that is ending gets its bar redrawn but no countdown.
+  void SetTimer(int timerToIncrease);
+  // The countdown from a stored time (a resumed game).
+  void RestartTimer(int _timerValue);
+  // A full bar; its countdown starts unless the game is ending (a retry or a restart starts it).
+  void resettime();
+  // The bar drawn at `progress` units wide, green above 150 and red at or below.
+  void BarProgress(float progress);
+  void OnBarCompelete();
+  // The exact time left in seconds, and whether the countdown is under way (it may be paused).
+  double TimeLeft() const { return timeLeft_; }
+  bool HasCountdown() const { return countdown_.IsRunning(); }
+  // Counting down at this moment: under way and no pause reason holds.
+  bool IsCountdownRunning() const { return countdown_.IsRunning() && !countdown_.IsPaused(); }
+
+  // --- pausing the play ---
+  // A reason begins (paused) or ends; the countdown stands still while any reason holds.
+  void TogglePauseGame(PauseReason reason, bool paused);
+  const PauseReasons& Pauses() const { return pauses_; }
+
   static void PlayClip(const std::string& clip);
   static void PlayRandomClip(const std::vector<std::string>& clips);
 
@@ -139,8 +184,18 @@ private:
   // screen lies directly over the game it ends.
   void CloseScreensAbove() const;
 
+  void StartCountdown();
+  void StopCountdown();
+  void ShowTime(double secondsLeft);
+  void ApplyPause();
+  // The counter label of the bomb's cell shows its counter, in the danger colour at one move left.
+  void ShowBombCounter(const BombModedetails& bomb) const;
+
   Engine::Handle<Engine::Image> barImage_;
   bool gameEnding_ = false;
+  PauseReasons pauses_;
+  Engine::TweenRef countdown_;
+  double timeLeft_ = 120;
   Engine::SubscriptionId subscription_ = 0;
   BlockMove move_;
 };

@@ -2,11 +2,31 @@
 
 #include "engine/core/Object.h"
 #include "game/board/BlockTrayManager.h"
+#include "game/gameplay/GamePlay.h"
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
 
 namespace Zorvik::Plenthor {
+
+void QuitconfirmPlay::OnEnable() { HoldPlay(true); }
+
+void QuitconfirmPlay::OnDisable() { HoldPlay(false); }
+
+void QuitconfirmPlay::Update() {
+  if (!holding_) return;
+  const GameController* root = GameController::instance.Get();
+  if (!root) return;
+  for (const auto& window : root->WindowStack)
+    if (window.Get() == GetObject()) return;
+  HoldPlay(false);
+}
+
+void QuitconfirmPlay::HoldPlay(bool hold) {
+  if (holding_ == hold) return;
+  holding_ = hold;
+  if (GamePlay* play = GamePlay::instance.Get()) play->TogglePauseGame(PauseReason::QuitConfirmation, hold);
+}
 
 void QuitconfirmPlay::OnOkButtonPressed() {
   if (!PassInputGate(0.5f)) return;

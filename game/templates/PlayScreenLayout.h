@@ -18,10 +18,16 @@ public:
   static constexpr int kScoreFontSize = 120;
   static constexpr int kBestFontSize = 44;
 
-  // Time bar, under the top band; the bar itself is as wide as the full time.
-  static constexpr float kTimerBarY = -272;  // centre below the top edge
-  static constexpr float kTimerBarWidth = 579, kTimerBarHeight = 34;
-  static constexpr float kTimerWidth = GamePlay::kTimerBarWidth, kTimerHeight = 22;
+  // Time bar, under the top band, as wide as the board panel; the bar itself is 555 units at full
+  // time (stretched to the track), the time left beside it.
+  static constexpr float kTimerBarY = -282;  // centre below the top edge
+  static constexpr float kTimerBarHeight = 48;
+  static constexpr float kTimerWidth = GamePlay::kTimerBarWidth, kTimerHeight = 26;
+  static constexpr float kTimerLabelWidth = 120;
+  static constexpr int kTimerFontSize = 36;
+
+  // The moves left on a bomb, over its cell.
+  static constexpr int kBombFontSize = 46;
 
   // Board panel: the width less about 4 % on each side, a little above the centre.
   static constexpr float kPanelSide = 1080 * 0.92f;

@@ -104,17 +104,27 @@ void BuildTopBand(Object* root, GamePlay& play, const Palette& palette) {
   FollowTheme(best, palette.text);
   play.txtBestScore = best;
 
-  // The controller shows the bar's parent in timer mode only.
-  Object* bar = Rect("TimerBar", root, kTop, {0, L::kTimerBarY}, {L::kTimerBarWidth, L::kTimerBarHeight});
+  // The controller shows the bar's parent in timer mode only. The track spans the board's width;
+  // the bar keeps its 555 units of full time, stretched to the track by its scale, and the time
+  // left reads at the track's right end.
+  Object* bar = Rect("TimerBar", root, kTop, {0, L::kTimerBarY}, {L::kPanelSide, L::kTimerBarHeight});
   FollowTheme(AddImage(bar, "", palette.board.dark, false), palette.board);
+  const float pad = (L::kTimerBarHeight - L::kTimerHeight) / 2;
+  const float fillSpan = L::kPanelSide - 3 * pad - L::kTimerLabelWidth;
   Object* timer = Object::Create("Timer", bar);
   timer->SetAnchors({0, 0.5f}, {0, 0.5f});
   timer->SetPivot({0, 0.5f});
-  timer->SetAnchoredPosition({(L::kTimerBarWidth - L::kTimerWidth) / 2, 0});
+  timer->SetAnchoredPosition({pad, 0});
   timer->SetSizeDelta({L::kTimerWidth, L::kTimerHeight});
+  timer->SetLocalScale({fillSpan / L::kTimerWidth, 1, 1});
   // The countdown colours the bar itself (green while there is time, red near the end).
-  AddImage(timer, "", Engine::Color::FromHex("#17B890"), false);
+  AddImage(timer, "", Engine::Color::FromHex("#3C9C0F"), false);
   play.Timer = timer;
+  Object* label = Rect("txtTimer", bar, {1, 0.5f}, {-pad - L::kTimerLabelWidth / 2, 0}, {L::kTimerLabelWidth, L::kTimerBarHeight});
+  Engine::Text* seconds = AddText(label, "", L::kTimerFontSize, palette.text.dark);
+  seconds->bold = true;
+  FollowTheme(seconds, palette.text);
+  play.txtTimer = seconds;
   bar->SetActive(false);
 }
 
@@ -142,7 +152,7 @@ void BuildBoard(Object* root, const PlayScreenRecipe& recipe, const PlayScreenLa
   // The bomb counter: copied onto a bomb's cell, its first child showing the moves left.
   Object* bomb = Rect("txt-Bomb", panel, kCentre, {0, 0}, layout.CellSize());
   Object* counter = Stretched("Counter", bomb);
-  AddText(counter, "", 46, kWhite);
+  AddText(counter, "", L::kBombFontSize, kWhite)->bold = true;
   bomb->SetActive(false);
 }
 

@@ -96,7 +96,9 @@ TEST(ScenarioBot, EveryModeIsPlayedThroughTheButtonsToItsEndAndRepeatsWithTheSam
     const Played first = PlayFresh(mode, 3);
     const Bot::GameResult& r = first.result;
     EXPECT_EQ(r.mode, ModeName(mode));
-    EXPECT_TRUE(r.reason == "No more space" || r.reason == "cap") << r.reason;
+    // Each mode ends its own ways, and the reason reads as the game-over screen shows it.
+    const std::string own = mode == GameMode::bomb ? "A bomb went off" : mode == GameMode::timer ? "Time is up" : "";
+    EXPECT_TRUE(r.reason == "No more space" || r.reason == "cap" || (!own.empty() && r.reason == own)) << r.reason;
     EXPECT_GT(r.moves, 0);
     EXPECT_LE(r.moves, kTestMoves);
     EXPECT_GE(r.score, 10 * r.moves);

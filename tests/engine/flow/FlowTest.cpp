@@ -262,3 +262,32 @@ TEST_F(FlowTest, RealtimeTweensIgnoreTheTimeScaleAndDeadTargetsEndQuietly) {
   EXPECT_FALSE(completed);
   EXPECT_NEAR(a->LocalPosition().x, 60, 1e-3);
 }
+
+TEST_F(FlowTest, ATweenPausedOrCancelledByItsRefLeavesTheObjectsOtherTweensAlone) {
+  Object* panel = seq->GetObject();
+  panel->SetLocalPosition({0, 0, 0});
+  float last = -1;
+  bool completed = false;
+  TweenRef ramp = Tween::Value(seq, 0, 60, 1.0, [&](float v) { last = v; }).SetEase(Ease::Linear).OnComplete([&] {
+    completed = true;
+  });
+  Tween::MoveLocalX(panel, 60, 1.0).SetEase(Ease::Linear);
+  Frames(30);
+  ramp.Pause();
+  EXPECT_TRUE(ramp.IsPaused());
+  Frames(15);
+  EXPECT_NEAR(last, 30, 1e-3);
+  EXPECT_NEAR(panel->LocalPosition().x, 45, 1e-3);  // the slide beside it goes on
+  ramp.Resume();
+  Frames(30);
+  EXPECT_NEAR(last, 60, 1e-3);
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(ramp.IsPaused());  // an ended tween is neither running nor paused
+
+  TweenRef again = Tween::Value(seq, 0, 60, 1.0, [&](float v) { last = v; });
+  Tween::MoveLocalX(panel, 0, 1.0);
+  again.Cancel();
+  Frames(60);
+  EXPECT_NEAR(panel->LocalPosition().x, 0, 0.1);
+  EXPECT_NEAR(last, 60, 1e-3);  // the cancelled ramp never reported again
+}
