@@ -233,6 +233,11 @@ std::vector<Bot::Candidate> Bot::Candidates() {
   if (!board_.Sync() && !board_.Read()) return out;
   const BlockTrayManager* tray = BlockTrayManager::instance.Get();
   if (!tray) return out;
+  std::vector<BotBoard::Bomb> bombs;
+  if (const GamePlay* play = GamePlay::instance.Get())
+    for (const BombModedetails& bomb : play->bombPlacingDetails)
+      if (const int i = board_.IndexOf(bomb.block.rowId, bomb.block.columnId); i >= 0)
+        bombs.push_back({static_cast<std::size_t>(i), bomb.counter});
   std::vector<BotBoard::Offsets> tried;
   std::vector<int> cells;
   BotBoard::Cells after;
@@ -248,12 +253,19 @@ std::vector<Bot::Candidate> Bot::Candidates() {
       if (!board_.Fits(board_.Filled(), i, offsets, &cells)) continue;
       after = board_.Filled();
       const int lines = board_.Place(after, cells);
-      out.push_back({s, i, board_.Rate(after, lines, largest_)});
+      out.push_back({s, i, board_.Rate(after, lines, largest_) + board_.RateBombs(after, bombs)});
     }
   }
   // Ties keep the tray's and the board's order, so a game repeats.
   std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
   return out;
+}
+
+std::optional<Bot::Choice> Bot::NextMove() {
+  const std::vector<Candidate> candidates = Candidates();
+  if (candidates.empty()) return std::nullopt;
+  const Candidate& best = candidates.front();
+  return Choice{best.slot, board_.Row(best.anchor), board_.Column(best.anchor)};
 }
 
 bool Bot::Move(GameResult& result) {

@@ -6,6 +6,7 @@
 // it leaves.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,15 @@ public:
   // The options' number of games: retry after odd games, home after even ones and after the last,
   // so both ways back into a game are used. Each result goes to `onGame` as it is known.
   Summary Run(const std::function<void(const GameResult&)>& onGame = {});
+
+  // The move the bot would make on the open play screen now: a tray slot and the cell for its
+  // piece's anchor; none when nothing fits.
+  struct Choice {
+    int slot = 0;
+    int row = 0;
+    int column = 0;
+  };
+  std::optional<Choice> NextMove();
 
   // Why the bot last could not go on; empty when it always could.
   const std::string& Problem() const { return problem_; }

@@ -15,6 +15,9 @@ constexpr double kLineValue = 1000;       // a cleared line outweighs any shape 
 constexpr double kBlockedSideCost = 3;    // per side of an empty cell against a filled cell or the edge
 constexpr double kIsolatedHoleCost = 50;  // an empty cell with no empty neighbour takes a single only
 constexpr double kLargePieceValue = 40;   // per largest piece that still fits somewhere
+constexpr double kMustDefuse = 1e6;       // a bomb at one move left goes off after this placement
+constexpr double kDefuseValue = 3000;     // divided by the moves a defused bomb had left
+constexpr double kBombLineCost = 1000;   // per empty cell to its nearest clear, divided by its moves left
 }  // namespace
 
 bool BotBoard::Read() {
@@ -55,6 +58,9 @@ void BotBoard::FindNeighbours() {
       neighbours_[b].push_back(line[k - 1]);
     }
   }
+  linesOf_.assign(cells.size(), {});
+  for (std::size_t l = 0; l < rules_->Lines().size(); ++l)
+    for (const int i : rules_->Lines()[l].cells) linesOf_[static_cast<std::size_t>(i)].push_back(static_cast<int>(l));
   // Two per line family: what a cell in the open has.
   maxNeighbours_ = 2 * (rules_->IsHexagonal() ? 3 : 2);
 }
@@ -87,6 +93,30 @@ double BotBoard::Rate(const Cells& filled, int lines, const std::vector<Offsets>
   }
   for (const Offsets& shape : largest)
     if (FitsAnywhere(filled, shape)) value += kLargePieceValue;
+  return value;
+}
+
+int BotBoard::EmptyToClear(const Cells& filled, std::size_t i) const {
+  int fewest = -1;
+  for (const int l : linesOf_[i]) {
+    int empty = 0;
+    for (const int c : rules_->Lines()[static_cast<std::size_t>(l)].cells) empty += filled[static_cast<std::size_t>(c)] ? 0 : 1;
+    if (fewest < 0 || empty < fewest) fewest = empty;
+  }
+  return std::max(fewest, 0);
+}
+
+double BotBoard::RateBombs(const Cells& filled, const std::vector<Bomb>& bombs) const {
+  double value = 0;
+  for (const Bomb& b : bombs) {
+    if (b.cell >= filled.size()) continue;
+    const double moves = std::max(1, b.counter);
+    // A bomb stands on a filled cell, so one that is empty now was on a cleared line.
+    if (!filled[b.cell])
+      value += b.counter <= 1 ? kMustDefuse : kDefuseValue / moves;
+    else
+      value -= kBombLineCost * EmptyToClear(filled, b.cell) / moves;
+  }
   return value;
 }
 

@@ -24,6 +24,8 @@ public:
   int Row(std::size_t i) const { return rules_->Cells()[i].row; }
   int Column(std::size_t i) const { return rules_->Cells()[i].column; }
   const Cells& Filled() const { return filled_; }
+  // The cell at (row, column), or -1.
+  int IndexOf(int row, int column) const { return rules_ ? rules_->IndexOf(row, column) : -1; }
 
   // Whether the piece fits with its anchor on cell `anchor` under the board's rules; the cells it
   // would fill go to `out` when given.
@@ -38,6 +40,18 @@ public:
   // largest pieces in play.
   double Rate(const Cells& filled, int lines, const std::vector<Offsets>& largest) const;
 
+  // A live bomb: its cell and its moves left.
+  struct Bomb {
+    std::size_t cell = 0;
+    int counter = 0;
+  };
+  // What the board after a placement is worth for its bombs, before they count down: a bomb
+  // whose cell was cleared is defused (the one at one move left is the game itself); every other
+  // costs the empty cells still between it and a cleared line, the more the fewer moves it has.
+  double RateBombs(const Cells& filled, const std::vector<Bomb>& bombs) const;
+  // The fewest empty cells on a line through cell `i`.
+  int EmptyToClear(const Cells& filled, std::size_t i) const;
+
 private:
   static auto FilledIn(const Cells& filled) {
     return [&filled](std::size_t i) { return filled[i] != 0; };
@@ -47,6 +61,7 @@ private:
   std::optional<Zorvik::Plenthor::BoardRules> rules_;
   Cells filled_;
   std::vector<std::vector<int>> neighbours_;
+  std::vector<std::vector<int>> linesOf_;  // per cell, the lines through it
   mutable std::vector<int> fullLines_;
   int maxNeighbours_ = 4;  // two per line family: what a cell in the open has
 };

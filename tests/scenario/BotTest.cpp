@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
 #include "tests/support/DriverSteps.h"
+#include "tests/support/PlaySetup.h"
 
 using nlohmann::json;
 using Tessera::Bot;
@@ -162,6 +165,77 @@ TEST(ScenarioBot, AFinishedGameIsReadAndLeftByRetryOrByHomeWithItsScreenGone) {
   // Neither is possible without a game-over screen.
   EXPECT_FALSE(bot.Retry());
   EXPECT_FALSE(bot.Home());
+}
+
+TEST(ScenarioBot, WithABombAboutToGoOffTheBotClearsItsLineBeforeABiggerClearElsewhere) {
+  struct Case {
+    int counter;
+    int row, column;  // the single's cell the bot chooses
+  };
+  // Row 0 lacks (0, 8); row 5 and column 9 lack (5, 9): a single there clears two lines, one at
+  // (0, 8) clears the row the bomb stands on.
+  for (const Case c : {Case{1, 0, 8}, Case{2, 0, 8}, Case{9, 5, 9}}) {
+    SCOPED_TRACE("counter " + std::to_string(c.counter));
+    Engine::Log::SetEcho(false);
+    Driver d{Driver::Options{}};
+    Ok(d, "seed 7");
+    Ok(d, "pref-set Bomb_playedbefore int 1");
+    Ok(d, "start");
+    Ok(d, "frames 1");
+    Ok(d, "play bomb");
+    Ok(d, "wait 1.5");
+    Tessera::Testing::FillCells(
+        [](int r, int col) { return (r == 0 && col != 8) || (r == 5 && col != 9) || (col == 9 && r != 5); });
+    GamePlay* play = GamePlay::instance.Get();
+    BlockData* cell = BlockManager::instance->FindBlock(0, 3);
+    play->ShowBomb(*cell->block.Get(), c.counter);
+    play->bombPlacingDetails.push_back(BombModedetails{*cell, c.counter});
+    Tessera::Testing::Hand({"Single", "", ""});
+    Ok(d, "frames 1");
+    Bot bot(d, Bot::Options{});
+    const std::optional<Bot::Choice> move = bot.NextMove();
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->slot, 1);
+    EXPECT_EQ(std::make_pair(move->row, move->column), std::make_pair(c.row, c.column));
+  }
+}
+
+TEST(ScenarioBot, BombAndTimerGamesArePlayedToTheirOwnEndsWithTheReasonAsShown) {
+  struct Case {
+    const char* mode;
+    const char* reason;
+  };
+  for (const Case c : {Case{"bomb", "A bomb went off"}, Case{"timer", "Time is up"}}) {
+    SCOPED_TRACE(c.mode);
+    Engine::Log::SetEcho(false);
+    Driver d{Driver::Options{}};
+    Ok(d, "seed 7");
+    Ok(d, "pref-set Bomb_playedbefore int 1");
+    Ok(d, "pref-set Timer_playedBefore int 1");
+    Ok(d, "start");
+    Ok(d, "frames 1");
+    Ok(d, std::string("play ") + c.mode);
+    Ok(d, "wait 1.5");
+    GamePlay* play = GamePlay::instance.Get();
+    ASSERT_NE(play, nullptr);
+    if (std::string(c.mode) == "bomb") {
+      // A bomb at one move left on a lone cell: no line through it can be cleared in one move.
+      Tessera::Testing::FillCells([](int r, int col) { return r == 4 && col == 4; });
+      BlockData* cell = BlockManager::instance->FindBlock(4, 4);
+      play->ShowBomb(*cell->block.Get(), 1);
+      play->bombPlacingDetails.push_back(BombModedetails{*cell, 1});
+    } else {
+      play->RestartTimer(3);
+    }
+    Bot::Options options;
+    options.mode = std::string(c.mode) == "bomb" ? GameMode::bomb : GameMode::timer;
+    Bot bot(d, options);
+    const Bot::GameResult r = bot.PlayGame();
+    ASSERT_TRUE(r.ended) << r.reason;
+    EXPECT_EQ(r.reason, c.reason);
+    EXPECT_EQ(r.ToJson()["reason"], c.reason);
+    EXPECT_EQ(Stack(), (Names{"GamePlay", "GameOver"}));
+  }
 }
 
 TEST(ScenarioBot, TheBinaryPrintsALinePerGameAndASummaryAndRefusesBadOptions) {
