@@ -10,6 +10,7 @@
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
+#include "engine/ui/IPointerCancelHandler.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
@@ -120,9 +121,32 @@ void EventSystem::Awake() {
   });
 }
 
+void EventSystem::CancelPointers() {
+  if (pointers_.empty()) return;
+  ++epoch_;  // whatever of those presses is still in flight is void
+  std::map<int, PointerEventData> taken;
+  taken.swap(pointers_);
+  const std::function<bool()> always = [] { return true; };
+  for (auto& [id, data] : taken) {
+    Object* press = data.pointerPress.Get();
+    Object* drag = data.pointerDrag.Get();
+    Send<IPointerCancelHandler>(press, always, "OnPointerCancel", &IPointerCancelHandler::OnPointerCancel, data);
+    if (drag != press)
+      Send<IPointerCancelHandler>(drag, always, "OnPointerCancel", &IPointerCancelHandler::OnPointerCancel, data);
+  }
+}
+
 void EventSystem::OnDisable() {
-  pointers_.clear();
+  CancelPointers();
   ++epoch_;
+}
+
+void EventSystem::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) CancelPointers();
+}
+
+void EventSystem::OnApplicationPause(bool paused) {
+  if (paused) CancelPointers();
 }
 
 void EventSystem::OnDestroy() {

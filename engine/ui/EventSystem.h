@@ -12,8 +12,9 @@
 // Only enabled components of active objects are called, each call guarded by Scene::SafeCall.
 //
 // It is also the input gate: the events are always drained, and while no event system is enabled
-// on an active object they are dropped. A press or drag in progress when it is disabled is
-// abandoned without up or end-drag.
+// on an active object they are dropped. A press or drag in progress when it is disabled, when the
+// app loses focus or is paused, or when CancelPointers is called, is abandoned without up or
+// end-drag: its pressed and dragged objects are told through IPointerCancelHandler instead.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -47,8 +48,13 @@ public:
   // The state of a pointer that is down, or null.
   const PointerEventData* PointerData(int pointerId) const;
 
+  // Takes the pointer away from every press and drag in progress (see above).
+  void CancelPointers();
+
   void Awake() override;
   void OnDisable() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
 private:

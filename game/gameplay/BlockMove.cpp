@@ -159,6 +159,14 @@ void BlockMove::OnPointerUp(GamePlay& play, Engine::PointerEventData& /*eventDat
   ReturnToTray(piece);
 }
 
+void BlockMove::EndDrag(GamePlay& play) {
+  if (!blockSelected_) return;
+  ResetBlockColor(play);
+  ReturnToTray(SelectedObject_.Get());
+  blockSelected_ = false;
+  SelectedObject_.Reset();
+}
+
 // The tray's own presentation of a resting piece. The selection stays: a drag that starts
 // anywhere later moves this piece again.
 void BlockMove::ReturnToTray(Engine::Object* piece) {

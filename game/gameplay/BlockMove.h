@@ -29,6 +29,9 @@ public:
   void OnPointerDown(GamePlay& play, Engine::PointerEventData& eventData);
   void OnDrag(GamePlay& play, const Engine::PointerEventData& eventData);
   void OnPointerUp(GamePlay& play, Engine::PointerEventData& eventData);
+  // Ends a drag that lost its pointer: the piece goes back to its slot and is let go, so that no
+  // later tap drops it where it hovered. A placement already under way is left alone.
+  void EndDrag(GamePlay& play);
 
   void CheckForHintBlocks(GamePlay& play, Engine::Object* cell);
   void ResetBlockColor(const GamePlay& play);

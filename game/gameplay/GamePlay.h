@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
+#include "engine/ui/IPointerCancelHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/Image.h"
@@ -36,7 +37,8 @@ class GamePlay : public Engine::Component,
                  public Engine::IPointerDownHandler,
                  public Engine::IBeginDragHandler,
                  public Engine::IDragHandler,
-                 public Engine::IPointerUpHandler {
+                 public Engine::IPointerUpHandler,
+                 public Engine::IPointerCancelHandler {
 public:
   static inline Engine::Handle<GamePlay> instance;
   static inline GameMode GamePlayMode = GameMode::classic;
@@ -88,6 +90,8 @@ public:
   void OnBeginDrag(Engine::PointerEventData& eventData) override { move_.OnDrag(*this, eventData); }
   void OnDrag(Engine::PointerEventData& eventData) override { move_.OnDrag(*this, eventData); }
   void OnPointerUp(Engine::PointerEventData& eventData) override { move_.OnPointerUp(*this, eventData); }
+  // A dialog, a menu, focus loss or the gate closing took the pointer: the piece goes home.
+  void OnPointerCancel(Engine::PointerEventData& /*eventData*/) override { move_.EndDrag(*this); }
 
   void CheckForHintBlocks(Engine::Object* cell) { move_.CheckForHintBlocks(*this, cell); }
   void ResetBlockColor() { move_.ResetBlockColor(*this); }

@@ -11,6 +11,7 @@
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/ui/EventSystem.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/screens/InputManager.h"
 #include "game/screens/WindowTransition.h"
@@ -118,6 +119,9 @@ void GameController::PushWindow(Engine::Object* window) {
   for (const auto& h : WindowStack)
     if (h.Get() == window) return;
   WindowStack.emplace_back(window);
+  // A screen over the others takes the pointer: a press or a drag under it ends there (a
+  // dragged piece goes home instead of waiting for a release the new screen would take).
+  if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->CancelPointers();
 }
 
 Engine::Object* GameController::PopWindow() {

@@ -8,6 +8,7 @@
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
+#include "engine/ui/IPointerCancelHandler.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
@@ -84,6 +85,11 @@ public:
     Note("drag(" + std::to_string(static_cast<int>(e.delta.x)) + "," + std::to_string(static_cast<int>(e.delta.y)) + ")");
   }
   void OnEndDrag(PointerEventData&) override { Note("endDrag"); }
+};
+
+class CancelRecorder : public FullRecorder, public IPointerCancelHandler {
+public:
+  void OnPointerCancel(PointerEventData&) override { Note("cancel"); }
 };
 
 class UiEventSystem : public UiWorld {
@@ -378,6 +384,47 @@ INSTANTIATE_TEST_SUITE_P(
                                                       "Card:drag(10,0)", "Card:up"}},
                       DestroyCase{"down", true, true, {"Card:down"}},
                       DestroyCase{"beginDrag", false, true, {"Card:down", "Card:beginDrag"}}));
+
+TEST_F(UiEventSystem, WhatTakesThePointerAwayCancelsAPressOrDragInsteadOfReleasingIt) {
+  CancelRecorder* card = Box("Card", {0, 0}, {300, 300})->AddComponent<CancelRecorder>();
+  struct Case {
+    const char* what;
+    std::function<void()> take;
+    std::function<void()> giveBack;
+  };
+  const std::vector<Case> cases = {
+      {"disabled", [&] { eventSystem->SetEnabled(false); }, [&] { eventSystem->SetEnabled(true); }},
+      {"focus lost", [&] { scene.BroadcastFocus(false); }, [&] { scene.BroadcastFocus(true); }},
+      {"paused", [&] { scene.BroadcastPause(true); }, [&] { scene.BroadcastPause(false); }},
+      {"taken on purpose", [&] { eventSystem->CancelPointers(); }, [] {}},
+  };
+  for (const Case& c : cases) {
+    for (const bool dragging : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (dragging ? ", dragging" : ", pressed"));
+      Down(ScreenAt({0, 0}));
+      if (dragging) MoveTo(ScreenAt({40, 0}));
+      Frame();
+      Take();
+      c.take();
+      // Told once, and nothing that a release would bring.
+      EXPECT_EQ(Take(), (Lines{"Card:cancel"}));
+      c.giveBack();
+      MoveTo(ScreenAt({60, 0}));
+      Up(ScreenAt({60, 0}));
+      Frame();
+      EXPECT_EQ(Take(), Lines{});
+      // The next press starts afresh.
+      Tap({0, 0});
+      EXPECT_EQ(Take(), (Lines{"Card:down", "Card:up", "Card:click"}));
+    }
+  }
+  // With nothing pressed there is nothing to tell.
+  eventSystem->CancelPointers();
+  scene.BroadcastFocus(false);
+  scene.BroadcastFocus(true);
+  EXPECT_EQ(Take(), Lines{});
+  EXPECT_NE(card, nullptr);
+}
 
 }  // namespace
 }  // namespace Engine::UiTest
