@@ -7,6 +7,7 @@
 #include "app/app/MainScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
 #include "game/content/AssetPath.h"
@@ -33,17 +34,25 @@ void App::Start() {
 }
 
 void App::Step(double seconds) {
-  if (scene_) scene_->Step(seconds);
+  if (!scene_) return;
+  scene_->Step(seconds);
+  // What the frame changed is on the disk by its end, in one transaction; a frame that changed
+  // nothing writes nothing. A store that refuses writes is tried again a little later.
+  Engine::Prefs::FlushWhenDue(Engine::Time::unscaledTime());
 }
 
 void App::Focus(bool hasFocus) {
   if (!scene_) return;
   hasFocus_ = hasFocus;
   scene_->BroadcastFocus(hasFocus);
+  // An app without the focus may be ended at any moment, without another word.
+  Engine::Prefs::Flush();
 }
 
 void App::Pause(bool paused) {
-  if (scene_) scene_->BroadcastPause(paused);
+  if (!scene_) return;
+  scene_->BroadcastPause(paused);
+  Engine::Prefs::Flush();
 }
 
 void App::Quit() {
@@ -59,18 +68,16 @@ void App::Kill() {
   scene_.reset();
 }
 
+std::string UserDataDir() {
+  namespace fs = std::filesystem;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tessera").string();
+  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local" / "share" / "tessera").string();
+  return "tessera-data";
+}
+
 std::string StoreFilePath(const std::string& dataDir) {
   namespace fs = std::filesystem;
-  fs::path dir;
-  if (!dataDir.empty()) {
-    dir = dataDir;
-  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    dir = fs::path(xdg) / "tessera";
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    dir = fs::path(home) / ".local" / "share" / "tessera";
-  } else {
-    dir = "tessera-data";
-  }
+  const fs::path dir = dataDir.empty() ? fs::path(UserDataDir()) : fs::path(dataDir);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) Engine::Log::Error("cannot create the data folder " + dir.string() + ": " + ec.message());

@@ -27,9 +27,10 @@ public:
   // Builds the main scene. The store (Engine::Prefs) must already be open: the front end owns it.
   void Start();
   bool Running() const { return static_cast<bool>(scene_); }
+  // One frame; the store is flushed at its end when the frame changed it.
   void Step(double seconds);
 
-  // The platform's notices.
+  // The platform's notices. Each flushes the store once the game has heard it.
   void Focus(bool hasFocus);
   void Pause(bool paused);
   bool HasFocus() const { return hasFocus_; }
@@ -49,8 +50,10 @@ private:
   bool hasFocus_ = true;
 };
 
-// Where the store file lives: $XDG_DATA_HOME/tessera (or ~/.local/share/tessera) unless the
-// front end was given a folder. Creates the folder; returns the file's path.
+// The user's data folder for the game: $XDG_DATA_HOME/tessera, or ~/.local/share/tessera.
+std::string UserDataDir();
+// Where the store file lives: the user's data folder unless the front end was given a folder.
+// Creates the folder; returns the file's path.
 std::string StoreFilePath(const std::string& dataDir);
 
 }  // namespace Tessera

@@ -101,10 +101,16 @@ Driver::Driver(Options options) : options_(std::move(options)) {
 }
 
 Driver::~Driver() {
-  if (app_) app_->Kill();
+  End();
+  Engine::Services::Install(nullptr);
+}
+
+void Driver::End() {
+  // Like the app's own end: only `kill` drops what was not flushed.
+  if (app_) app_->Quit();
   app_.reset();
   CloseStore();
-  Engine::Services::Install(nullptr);
+  pointerDown_ = false;
 }
 
 std::string Driver::Execute(const std::string& line) { return ToLine(Run(line)); }
@@ -201,19 +207,20 @@ json Driver::StartCommand(const Command& /*command*/, const Args& /*args*/) {
 json Driver::Stop(const Command& command, const Args& args) {
   NeedArgs(args, 0, command.usage);
   if (!app_) throw CommandError("the app is not running");
-  if (std::string(command.name) == "quit")
-    app_->Quit();
-  else
+  if (std::string(command.name) == "kill") {
     app_->Kill();
-  app_.reset();
-  CloseStore();  // the process is gone: unflushed changes go with it
-  pointerDown_ = false;
+    app_.reset();  // the process is gone: unflushed changes go with it (CloseStore drops them)
+  }
+  End();
   return {{"running", false}};
 }
 
-json Driver::Exit(const Command& /*command*/, const Args& /*args*/) {
+json Driver::Exit(const Command& command, const Args& args) {
+  NeedArgs(args, 0, command.usage);
+  const bool wasRunning = static_cast<bool>(app_);
+  End();
   finished_ = true;
-  return {};
+  return wasRunning ? json{{"running", false}} : json::object();
 }
 
 json Driver::Frames(const Command& command, const Args& args) {
@@ -324,9 +331,7 @@ json Driver::StepFrames(std::int64_t frames) {
     app_->Step(Engine::HeadlessClock::kFrame);
     if (device_.quitRequested) {
       // The game ended itself: as at any orderly end, the store is flushed.
-      app_->Quit();
-      app_.reset();
-      CloseStore();
+      End();
       return {{"time", Engine::Time::time()}, {"running", false}, {"quit", true}};
     }
   }
@@ -545,6 +550,7 @@ json Driver::Dump() {
   d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}};
   d["urls"] = device_.TakeOpenedUrls();
   d["focus"] = app_ ? app_->HasFocus() : false;
+  d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()}};
   if (app_) DumpGame(d);
   return d;
 }

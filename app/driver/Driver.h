@@ -38,6 +38,9 @@ public:
 
   // True once "exit" was given.
   bool Finished() const { return finished_; }
+  // The end of the driver (`exit`, the end of its input, its destruction): a running app ends in
+  // order, as with `quit`, and the store is written and closed.
+  void End();
 
   App* GetApp() const { return app_.get(); }
   Engine::HeadlessDevice& Device() { return device_; }

@@ -14,10 +14,12 @@
 
 namespace {
 void Usage(std::ostream& out) {
-  out << "usage: tessera-driver [--script FILE] [--data-dir DIR] [--screen W H] [--assets DIR]\n"
+  out << "usage: tessera-driver [--script FILE] [--data-dir DIR | --user-data] [--screen W H] [--assets DIR]\n"
          "       tessera-driver --bot [--mode MODE] [--games N] [--seed S] [--max-moves N] [--data-dir DIR] ...\n"
          "Reads one command per line (from FILE or standard input) and answers each with one line of JSON.\n"
          "Commands are listed by the command 'help' and in docs/driver.md.\n"
+         "The store lives in memory unless --data-dir DIR (DIR/tessera.db) or --user-data (the user's\n"
+         "data folder, as the desktop window keeps it) is given.\n"
          "--bot plays N games of MODE (classic, plus, bomb, hexa, timer or 0-4; default classic, 1 game,\n"
          "seed 1) by itself and prints one JSON line per game and a summary line.\n";
 }
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
       script = next("a file");
     } else if (a == "--data-dir") {
       options.dataDir = next("a folder");
+    } else if (a == "--user-data") {
+      options.dataDir = Tessera::UserDataDir();
     } else if (a == "--assets") {
       options.assetsDir = next("a folder");
     } else if (a == "--screen") {
@@ -128,5 +132,7 @@ int main(int argc, char** argv) {
     if (answer.value("skipped", false)) continue;
     std::cout << Tessera::Driver::ToLine(answer) << std::endl;
   }
+  // The end of the input (Ctrl-D) ends a running app as `exit` does: in order, nothing lost.
+  driver.End();
   return 0;
 }

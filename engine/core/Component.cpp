@@ -83,6 +83,7 @@ RoutineRef Component::StartRoutine(Routine routine, const std::string& name) {
   return object_->scene_->GetScheduler().Start(this, std::move(routine), name);
 }
 void Component::StopRoutine(const std::string& name) { object_->scene_->GetScheduler().Stop(this, name); }
+bool Component::CompleteRoutine(const std::string& name) { return object_->scene_->GetScheduler().Complete(this, name); }
 void Component::StopRoutine(RoutineRef ref) { object_->scene_->GetScheduler().Stop(ref); }
 void Component::StopAllRoutines() { object_->scene_->GetScheduler().StopAll(this); }
 bool Component::IsRoutineRunning(const std::string& name) const {

@@ -59,6 +59,8 @@ public:
   void StopRoutine(RoutineRef ref);
   void StopAllRoutines();
   bool IsRoutineRunning(const std::string& name) const;
+  // The named sequences run to their end now, waits skipped (see Scheduler::Complete).
+  bool CompleteRoutine(const std::string& name);
 
   // Set up by Object::AddComponent; not for direct use.
   template <typename T>

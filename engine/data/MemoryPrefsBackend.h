@@ -3,6 +3,7 @@
 // "disk" that outlives the backend, so a test can close Prefs (as if the process died), open a
 // new backend on the same disk and see exactly what had been flushed.
 #include <memory>
+#include <string>
 
 #include "engine/data/PrefsBackend.h"
 
@@ -16,7 +17,10 @@ public:
   explicit MemoryPrefsBackend(std::shared_ptr<PrefEntries> disk);
 
   PrefEntries Load() override;
+  bool Loaded() const override { return !failLoads_; }
   bool Flush(const PrefChanges& changes) override;
+  bool Writable() const override { return !failFlushes_ && !lastFailed_ && !failLoads_; }
+  std::string Problem() const override;
 
   // What has been flushed so far.
   const PrefEntries& Stored() const { return *disk_; }
@@ -27,12 +31,16 @@ public:
   const PrefChanges& LastChanges() const { return lastChanges_; }
   // While set, every Flush fails and writes nothing, like a full or locked disk.
   void SetFailFlushes(bool fail) { failFlushes_ = fail; }
+  // While set, Load reads nothing and says so, like a store another program holds locked.
+  void SetFailLoads(bool fail) { failLoads_ = fail; }
 
 private:
   std::shared_ptr<PrefEntries> disk_;
   PrefChanges lastChanges_;
   int flushCount_ = 0;
   bool failFlushes_ = false;
+  bool failLoads_ = false;
+  bool lastFailed_ = false;
 };
 
 }  // namespace Engine

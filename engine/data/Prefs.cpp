@@ -9,6 +9,9 @@ struct State {
   PrefEntries values;
   PrefChanges pending;
   bool warnedNoBackend = false;
+  bool loaded = true;    // the store has been read (see PrefsBackend::Loaded)
+  bool failing = false;  // from a failed flush (or a store that cannot take writes) to a good one
+  double retryAt = 0;
 };
 
 State& S() {
@@ -22,6 +25,20 @@ void WarnIfNoBackend(const char* what) {
   if (s.backend || s.warnedNoBackend) return;
   s.warnedNoBackend = true;
   Log::Error(std::string("Prefs: ") + what + " with no store in use; values are kept in memory only");
+}
+
+// Reads a store that could not be read at the start; the changes made since stay on top.
+bool EnsureLoaded(State& s) {
+  if (s.loaded) return true;
+  PrefEntries stored = s.backend->Load();
+  if (!s.backend->Loaded()) return false;
+  s.loaded = true;
+  std::size_t added = 0;
+  if (!s.pending.deleteAll)
+    for (auto& [key, value] : stored)
+      if (!s.pending.upserts.count(key) && !s.pending.deletions.count(key)) added += s.values.emplace(key, std::move(value)).second ? 1 : 0;
+  Log::Info("Prefs: the store could be read now; " + std::to_string(added) + " stored entries loaded under this run's changes");
+  return true;
 }
 
 template <typename T>
@@ -38,7 +55,11 @@ void Prefs::Use(std::unique_ptr<PrefsBackend> backend) {
   State& s = S();
   s = State{};
   s.backend = std::move(backend);
-  if (s.backend) s.values = s.backend->Load();
+  if (!s.backend) return;
+  s.values = s.backend->Load();
+  s.loaded = s.backend->Loaded();
+  // The backend has said why (once); the first failed flush then adds no second line.
+  s.failing = !s.loaded || !s.backend->Writable();
 }
 
 void Prefs::Close() { S() = State{}; }
@@ -90,13 +111,33 @@ bool Prefs::Flush() {
     WarnIfNoBackend("flush");
     return false;
   }
-  if (s.pending.Empty()) return true;
-  if (!s.backend->Flush(s.pending)) {
-    Log::Error("Prefs: flush failed; changes stay pending");
+  const bool loaded = EnsureLoaded(s);
+  if (s.pending.Empty() && loaded) return true;
+  if (!loaded || !s.backend->Flush(s.pending)) {
+    if (!s.failing)
+      Log::Error("Prefs: flush failed (" + s.backend->Problem() +
+                 "); changes cannot be kept yet, they stay pending and are tried again");
+    s.failing = true;
     return false;
   }
+  if (s.failing) Log::Info("Prefs: the store takes changes again; everything pending is written");
+  s.failing = false;
   s.pending = PrefChanges{};
   return true;
+}
+
+bool Prefs::FlushWhenDue(double now) {
+  State& s = S();
+  if (!s.backend || (s.pending.Empty() && s.loaded)) return s.pending.Empty();
+  if (s.failing && now < s.retryAt) return false;
+  if (Flush()) return true;
+  s.retryAt = now + kRetrySeconds;
+  return false;
+}
+
+bool Prefs::KeepsChanges() {
+  const State& s = S();
+  return s.backend && !s.failing && s.backend->Writable();
 }
 
 std::vector<std::pair<std::string, PrefValue>> Prefs::All() {

@@ -5,6 +5,11 @@
 // Get of a missing key, or of a key stored under another type, returns the given default.
 // Without a backend in use (before Use, after Close) Prefs still works in memory; nothing
 // persists and Flush returns false.
+//
+// A store that cannot take writes (read-only, full, locked by another program) never loses
+// what is in memory: the changes stay pending, the problem is logged once, and later flushes
+// try again until one goes through. A store that could not even be read at the start is read
+// as soon as it can be, under the changes made meanwhile.
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +44,15 @@ public:
   // Writes the pending changes in one transaction; true once they are all written (or when
   // nothing was pending). On failure they stay pending for the next try.
   static bool Flush();
+  // The flush at the end of a frame: nothing at all when nothing is pending; after a failure,
+  // tried again only once kRetrySeconds have passed since (`now` is any steady clock in seconds),
+  // so a store that keeps failing does not cost every frame its wait.
+  static bool FlushWhenDue(double now);
+  static constexpr double kRetrySeconds = 1.0;
+
+  // Whether changes reach the store: false without a store, while it can only be read, and
+  // from a failed flush until one succeeds.
+  static bool KeepsChanges();
 
   // Every entry in memory, sorted by key.
   static std::vector<std::pair<std::string, PrefValue>> All();

@@ -31,8 +31,21 @@ public:
   // and logs why; it never throws.
   virtual PrefEntries Load() = 0;
 
-  // Writes all of `changes` or none of them. Returns false (and logs) if nothing was written.
+  // False while the store has not been read at all (held locked by another program, or not
+  // there to open): Prefs then loads again before each flush, so that changes made meanwhile
+  // go over the stored entries instead of over a store it never saw.
+  virtual bool Loaded() const { return true; }
+
+  // Writes all of `changes` or none of them; false if nothing was written (Problem says why).
+  // It must come back within a few milliseconds, even when another program holds the store.
   virtual bool Flush(const PrefChanges& changes) = 0;
+
+  // Whether a flush can be expected to go through now: false while the store can only be read
+  // (or not be opened), and after a failed flush until one succeeds.
+  virtual bool Writable() const { return true; }
+
+  // Why the store cannot be read or written, for the log; empty while all is well.
+  virtual std::string Problem() const { return {}; }
 };
 
 }  // namespace Engine

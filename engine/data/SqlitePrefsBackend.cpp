@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -100,12 +101,38 @@ constexpr const char* kColumns[][2] = {
     {"key", "TEXT"}, {"type", "INTEGER"}, {"ivalue", "INTEGER"}, {"fvalue", "REAL"}, {"svalue", "TEXT"}};
 constexpr int kColumnCount = 5;
 
+// How long a flush or an open waits for another program's lock before it gives up (and the
+// changes wait for a later flush): a frame must not freeze while someone else writes.
+constexpr int kBusyWaitMs = 4;
+
+// "file:" URI of a path, for the read-only ways of opening: every byte outside the unreserved
+// set is percent-encoded, so no name can add URI parameters of its own.
+std::string FileUri(const std::string& path, const char* parameters) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char ch : path) {
+    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      uri += static_cast<char>(ch);
+    } else {
+      uri += '%';
+      uri += kHex[ch >> 4];
+      uri += kHex[ch & 15];
+    }
+  }
+  return uri + "?" + parameters;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
 // Side files that belong to the database and must move with it; a stale WAL left behind would
 // otherwise be replayed into the fresh store.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 }  // namespace
 
-SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : path_(std::move(path)) { OpenOrRecover(); }
+SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : path_(std::move(path)) { Open(true); }
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { CloseDb(); }
 
@@ -114,51 +141,51 @@ void SqlitePrefsBackend::CloseDb() {
   db_ = nullptr;
 }
 
-SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Classify(int code, std::string& reason) const {
-  reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Classify(sqlite3* db, int code, std::string& reason) const {
+  reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  lastCode_ = code;
   switch (code & 0xff) {
-    // Conditions of the moment, not of the file: keep the file as it is.
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return OpenResult::Unavailable;
-    default:
+    // Only a file that is plainly not a store of ours is damaged. Everything else (locked, full,
+    // read-only, unreadable for now, a folder in the way) is a condition that may pass: the file
+    // stays exactly as it is.
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
       return OpenResult::Damaged;
+    default:
+      return OpenResult::Unavailable;
   }
 }
 
 SqlitePrefsBackend::OpenResult SqlitePrefsBackend::TryOpen(std::string& reason) {
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return Classify(rc, reason);
-  // Another instance of the game may hold the write lock for a moment.
-  sqlite3_busy_timeout(db_, 2000);
+  if (rc != SQLITE_OK) return Classify(db_, rc, reason);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
 
   // Read-only checks first, so that nothing is written into a file we may set aside.
   Statement check = Prepare(db_, "PRAGMA integrity_check", rc);
-  if (rc != SQLITE_OK) return Classify(rc, reason);
+  if (rc != SQLITE_OK) return Classify(db_, rc, reason);
   rc = sqlite3_step(check.get());
-  if (rc != SQLITE_ROW) return Classify(rc, reason);
+  if (rc != SQLITE_ROW) return Classify(db_, rc, reason);
   const std::string verdict = ColumnText(check.get(), 0);
   if (verdict != "ok") {
     reason = "integrity check failed: " + verdict;
     return OpenResult::Damaged;
   }
   check.reset();
-  if (sqlite3_db_readonly(db_, "main") != 0) {
-    reason = "the file cannot be written";
-    return OpenResult::Damaged;
-  }
 
   bool empty = false;
-  const OpenResult schema = CheckSchema(reason, empty);
+  const OpenResult schema = CheckSchema(db_, reason, empty);
   if (schema != OpenResult::Ok) return schema;
+  if (sqlite3_db_readonly(db_, "main") != 0) {
+    reason = "the file is read-only";
+    return OpenResult::Unavailable;
+  }
 
   Statement wal = Prepare(db_, "PRAGMA journal_mode=WAL", rc);
-  if (rc != SQLITE_OK) return Classify(rc, reason);
+  if (rc != SQLITE_OK) return Classify(db_, rc, reason);
   rc = sqlite3_step(wal.get());
-  if (rc != SQLITE_ROW) return Classify(rc, reason);
+  if (rc != SQLITE_ROW) return Classify(db_, rc, reason);
   const std::string mode = ColumnText(wal.get(), 0);
   wal.reset();
   if (mode != "wal") Log::Info("Prefs store '" + path_ + "': journal mode is " + mode + ", not WAL");
@@ -167,15 +194,15 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::TryOpen(std::string& reason) 
 
   if (empty) {
     rc = Exec(db_, kCreateTable);
-    if (rc != SQLITE_OK) return Classify(rc, reason);
+    if (rc != SQLITE_OK) return Classify(db_, rc, reason);
   }
   return OpenResult::Ok;
 }
 
-SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reason, bool& empty) {
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(sqlite3* db, std::string& reason, bool& empty) const {
   int rc = SQLITE_OK;
-  Statement info = Prepare(db_, "PRAGMA table_info(prefs)", rc);
-  if (rc != SQLITE_OK) return Classify(rc, reason);
+  Statement info = Prepare(db, "PRAGMA table_info(prefs)", rc);
+  if (rc != SQLITE_OK) return Classify(db, rc, reason);
   int columns = 0;
   bool matches = true;
   while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
@@ -186,15 +213,15 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reas
       matches = false;
     ++columns;
   }
-  if (rc != SQLITE_DONE) return Classify(rc, reason);
+  if (rc != SQLITE_DONE) return Classify(db, rc, reason);
   info.reset();
 
   if (columns == 0) {
     // No prefs table: an empty database will get one; a database holding anything else is not ours.
-    Statement count = Prepare(db_, "SELECT COUNT(*) FROM sqlite_master", rc);
-    if (rc != SQLITE_OK) return Classify(rc, reason);
+    Statement count = Prepare(db, "SELECT COUNT(*) FROM sqlite_master", rc);
+    if (rc != SQLITE_OK) return Classify(db, rc, reason);
     rc = sqlite3_step(count.get());
-    if (rc != SQLITE_ROW) return Classify(rc, reason);
+    if (rc != SQLITE_ROW) return Classify(db, rc, reason);
     if (sqlite3_column_int64(count.get(), 0) != 0) {
       reason = "the database holds no prefs table";
       return OpenResult::Damaged;
@@ -209,19 +236,62 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CheckSchema(std::string& reas
   return OpenResult::Ok;
 }
 
-void SqlitePrefsBackend::OpenOrRecover() {
+void SqlitePrefsBackend::Open(bool logProblems) {
   std::string reason;
+  lastCode_ = SQLITE_OK;
   const OpenResult result = TryOpen(reason);
-  if (result != OpenResult::Ok) Recover(result, reason);
-}
-
-void SqlitePrefsBackend::Recover(OpenResult result, std::string reason) {
+  if (result == OpenResult::Ok) return;
   CloseDb();
-  if (result == OpenResult::Unavailable || !Occupied(path_)) {
-    Log::Error("Prefs store '" + path_ + "' cannot be opened (" + reason + "); settings will not be saved");
+  if (result == OpenResult::Damaged && !readEntries_) {
+    Recover(reason);
     return;
   }
+  problem_ = reason;
+  // Not writable now. What can still be read is played from; writes wait for later flushes. A
+  // store another program holds locked is not read behind its back.
+  const int code = lastCode_ & 0xff;
+  const bool locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+  if (!locked && IsRegularFile(path_) && ReadOnly(readOnlyEntries_, reason)) {
+    haveReadOnly_ = true;
+    if (logProblems)
+      Log::Error("Prefs store '" + path_ + "' can be read but not written (" + problem_ +
+                 "); changes cannot be kept yet and are tried again later");
+    return;
+  }
+  if (logProblems)
+    Log::Error("Prefs store '" + path_ + "' cannot be opened (" + problem_ +
+               "); changes cannot be kept yet and are tried again later");
+}
+
+bool SqlitePrefsBackend::ReadOnly(PrefEntries& entries, std::string& reason) {
+  // A read-only folder or file system cannot hold the WAL index, and a full disk cannot grow it:
+  // then the file is read as it lies (immutable), which is all a store that takes no writes needs.
+  for (const char* parameters : {"mode=ro", "immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(FileUri(path_, parameters).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyWaitMs);
+      bool empty = false;
+      std::string why;
+      if (CheckSchema(db, why, empty) == OpenResult::Ok) {
+        PrefEntries read;
+        if (empty || ReadRows(db, read, why)) {
+          sqlite3_close(db);
+          entries = std::move(read);
+          return true;
+        }
+      }
+      if (!why.empty()) reason += "; read-only: " + why;
+    }
+    sqlite3_close(db);
+  }
+  return false;
+}
+
+void SqlitePrefsBackend::Recover(std::string reason) {
+  CloseDb();
   if (!SetAside()) {
+    problem_ = reason;
     Log::Error("Prefs store '" + path_ + "' is unusable (" + reason +
                ") and could not be moved aside; settings will not be saved");
     return;
@@ -230,9 +300,12 @@ void SqlitePrefsBackend::Recover(OpenResult result, std::string reason) {
              "', starting a fresh store");
   if (TryOpen(reason) != OpenResult::Ok) {
     CloseDb();
+    problem_ = reason;
     Log::Error("Prefs store '" + path_ + "': a fresh store could not be created (" + reason +
-               "); settings will not be saved");
+               "); changes cannot be kept yet and are tried again later");
+    return;
   }
+  loaded_ = true;  // a fresh store: nothing in it to read
 }
 
 bool SqlitePrefsBackend::SetAside() {
@@ -263,36 +336,72 @@ bool SqlitePrefsBackend::SetAside() {
   return false;
 }
 
-PrefEntries SqlitePrefsBackend::Load() {
-  PrefEntries entries;
-  if (!db_) return entries;
+bool SqlitePrefsBackend::ReadRows(sqlite3* db, PrefEntries& entries, std::string& reason) const {
   int rc = SQLITE_OK;
-  Statement select = Prepare(db_, "SELECT key, type, ivalue, fvalue, svalue FROM prefs", rc);
+  Statement select = Prepare(db, "SELECT key, type, ivalue, fvalue, svalue FROM prefs", rc);
   int skipped = 0;
   if (rc == SQLITE_OK)
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
       if (!ReadRow(select.get(), entries)) ++skipped;
   if (rc != SQLITE_DONE) {
-    std::string reason;
-    const OpenResult result = Classify(rc, reason);
-    select.reset();
-    if (result == OpenResult::Damaged) {
-      // It passed its check on opening but cannot be read now: damaged all the same.
-      Recover(result, reason);
-      return {};
-    }
-    Log::Error("Prefs store '" + path_ + "' cannot be read now (" + reason + ")");
-    return entries;
+    reason = sqlite3_errmsg(db);
+    lastCode_ = rc;
+    return false;
   }
   if (skipped > 0)
     Log::Error("Prefs store '" + path_ + "': skipped " + std::to_string(skipped) + " unreadable entries");
+  return true;
+}
+
+PrefEntries SqlitePrefsBackend::Load() {
+  if (!db_ && !haveReadOnly_ && !loaded_) {
+    // Nothing could be read at the start (held locked, or nothing there to open): try again.
+    Open(false);
+    if (db_ || haveReadOnly_) Log::Info("Prefs store '" + path_ + "' is open now");
+  }
+  PrefEntries entries;
+  if (haveReadOnly_) {
+    haveReadOnly_ = false;
+    entries = std::move(readOnlyEntries_);
+    readOnlyEntries_.clear();
+  } else if (db_) {
+    std::string reason;
+    if (!ReadRows(db_, entries, reason)) {
+      std::string why;
+      if (Classify(db_, lastCode_, why) == OpenResult::Damaged && !readEntries_ && entries.empty()) {
+        // It passed its check on opening but cannot be read now: damaged all the same.
+        Recover(why);
+        return {};
+      }
+      problem_ = reason;
+      Log::Error("Prefs store '" + path_ + "' cannot be read now (" + reason + ")");
+      readEntries_ = readEntries_ || !entries.empty();
+      return entries;
+    }
+  } else {
+    return entries;
+  }
+  loaded_ = true;
+  readEntries_ = readEntries_ || !entries.empty();
   return entries;
 }
 
 bool SqlitePrefsBackend::Flush(const PrefChanges& changes) {
   if (!db_) {
-    Log::Error("Prefs store '" + path_ + "' is not open; nothing saved");
-    return false;
+    // Read-only, full or not there when last tried: open for writing again first. A file found
+    // damaged now is set aside only if nothing was ever read from it (nothing of it is in memory).
+    std::string reason;
+    const OpenResult result = TryOpen(reason);
+    if (result == OpenResult::Damaged && !readEntries_) {
+      Recover(reason);
+    } else if (result != OpenResult::Ok) {
+      CloseDb();
+      problem_ = reason;
+    }
+    if (!db_) {
+      lastFlushFailed_ = true;
+      return false;
+    }
   }
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK && changes.deleteAll) rc = Exec(db_, "DELETE FROM prefs");
@@ -331,11 +440,19 @@ bool SqlitePrefsBackend::Flush(const PrefChanges& changes) {
   }
 
   if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
-  if (rc == SQLITE_OK) return true;
-
-  const std::string reason = sqlite3_errmsg(db_);
+  if (rc == SQLITE_OK) {
+    lastFlushFailed_ = false;
+    problem_.clear();
+    return true;
+  }
+  // Nothing is written and nothing is moved: the caller keeps the changes for a later try.
+  problem_ = sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
-  Log::Error("Prefs store '" + path_ + "': flush failed (" + reason + "); nothing written");
+  lastFlushFailed_ = true;
+  // A lock or a full disk may pass on this connection; anything else (the file made read-only,
+  // an I/O error) is met with a fresh connection at the next try.
+  const int code = rc & 0xff;
+  if (code != SQLITE_BUSY && code != SQLITE_LOCKED && code != SQLITE_FULL) CloseDb();
   return false;
 }
 

@@ -179,6 +179,43 @@ bool Scheduler::IsRunning(std::uint64_t id) const {
   return s && !s->cancelled;
 }
 
+bool Scheduler::Complete(const Component* owner, const std::string& name) {
+  // A sequence that loops forever (a wait in an endless loop) would otherwise never give back.
+  int budget = 100000;
+  bool ended = true;
+  ++depth_;  // nothing is swept while states are walked
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineState* s = routines_[i].get();
+    if (!s->dead && !s->cancelled && !s->running && s->ownerPtr == owner && s->name == name)
+      ended = Complete(s, budget) && ended;
+  }
+  --depth_;
+  Sweep();
+  if (!ended) Log::Error("sequence " + name + " could not be run to its end at once; it goes on as before");
+  return ended;
+}
+
+bool Scheduler::Complete(RoutineState* s, int& budget) {
+  // The state stays in place (nothing is swept meanwhile), so the pointer holds throughout.
+  while (!s->dead) {
+    if (s->running || --budget < 0) return false;
+    if (s->kind == WaitKind::Routine) {
+      RoutineState* awaited = FindById(s->waitId);
+      if (!awaited) {
+        s->kind = WaitKind::None;
+        Resume(s);
+        continue;
+      }
+      // Its end resumes this one (Finish), which then goes on to its next wait.
+      if (!Complete(awaited, budget)) return false;
+      continue;
+    }
+    s->kind = WaitKind::None;
+    Resume(s);
+  }
+  return true;
+}
+
 void Scheduler::CancelOwner(const Component* owner) {
   CancelInvoke(owner);
   StopAll(owner);

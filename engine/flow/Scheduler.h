@@ -39,6 +39,11 @@ public:
   void StopAll(const Component* owner);
   bool IsRunning(const Component* owner, const std::string& name) const;
   bool IsRunning(std::uint64_t id) const;
+  // Runs the owner's sequences of that name to their end now, as if every wait were already
+  // over, together with the sequences they wait for; sequences they start on the way run on
+  // normally. For a step that must not be left half done (the app sent away). False if one of
+  // them could not end within a bounded number of steps; it then runs on as before.
+  bool Complete(const Component* owner, const std::string& name);
 
   // Everything owned by the component ends (its destruction).
   void CancelOwner(const Component* owner);
@@ -82,6 +87,7 @@ private:
   void Arm(RoutineState* s);
   void Finish(RoutineState* s);
   void Cancel(RoutineState* s);
+  bool Complete(RoutineState* s, int& budget);
   void Sweep();
   RoutineState* FindById(std::uint64_t id) const;
 

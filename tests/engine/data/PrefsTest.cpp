@@ -285,7 +285,6 @@ TEST_F(PrefsTest, UnusableStoreFileIsSetAsideAndReplacedByAFreshStore) {
        [this] { WriteBytes(path_, std::string("SQLite format 3\0", 16) + std::string(2000, 'x')); }},
       {"another program's database", [this] { RunSql("CREATE TABLE scores(id INTEGER, v TEXT)"); }},
       {"prefs table of another layout", [this] { RunSql("CREATE TABLE prefs(k TEXT, v TEXT)"); }},
-      {"a directory in the way", [this] { fs::create_directory(path_); }},
       {"a database with damaged pages",
        [this] {
          RunSql(
@@ -305,18 +304,13 @@ TEST_F(PrefsTest, UnusableStoreFileIsSetAsideAndReplacedByAFreshStore) {
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ec);
     Log::Clear();
     c.spoil();
-    const bool wasDirectory = fs::is_directory(path_);
-    const std::string spoiled = wasDirectory ? std::string() : ReadBytes(path_);
+    const std::string spoiled = ReadBytes(path_);
 
     auto backend = std::make_unique<SqlitePrefsBackend>(path_);
     EXPECT_TRUE(backend->IsOpen());
     const std::string aside = path_ + ".damaged-1";
     EXPECT_EQ(backend->SetAsidePath(), aside);
-    if (wasDirectory) {
-      EXPECT_TRUE(fs::is_directory(aside));
-    } else {
-      EXPECT_TRUE(ReadBytes(aside) == spoiled);  // kept as it was, not deleted (nor converted to WAL)
-    }
+    EXPECT_TRUE(ReadBytes(aside) == spoiled);  // kept as it was, not deleted (nor converted to WAL)
     EXPECT_TRUE(Log::Contains(path_, LogLevel::Error));
     EXPECT_TRUE(Log::Contains(aside, LogLevel::Error));
 

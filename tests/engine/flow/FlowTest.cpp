@@ -53,6 +53,15 @@ public:
     co_await WaitForSecondsRealtime(0.05);
     Note("real");
   }
+  Routine Forever() {
+    for (;;) co_await NextFrame();
+  }
+  Routine StartsASideSequence() {
+    co_await WaitForSeconds(0.1);
+    StartRoutine(Steps(0.1, 2), "side");
+    co_await StartRoutine(Frames());
+    Note("main-end");
+  }
   Routine DestroysOwnObjectLater(Handle<Object> self) {
     Note("before");
     co_await WaitForSeconds(0.1);
@@ -148,6 +157,35 @@ TEST_F(FlowTest, StopByNameAndDestructionDuringASequence) {
   EXPECT_FALSE(self);
   EXPECT_EQ(Take(), (std::vector<std::string>{"before@27"}));
   EXPECT_EQ(scene.GetScheduler().RunningCount(), 0u);
+}
+
+TEST_F(FlowTest, CompleteRunsASequenceToItsEndAtOnceWithWhatItWaitsFor) {
+  Frames(1);
+  seq->StartRoutine(seq->Outer(), "PlaceObject");
+  seq->StartRoutine(seq->Steps(0.5, 3), "Other");
+  Take();
+  // Between frames, as a focus notice comes: every remaining step runs now, in order.
+  EXPECT_TRUE(seq->CompleteRoutine("PlaceObject"));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"step1@1", "done@1", "outer-end@1"}));
+  EXPECT_FALSE(seq->IsRoutineRunning("PlaceObject"));
+  EXPECT_TRUE(seq->IsRoutineRunning("Other"));  // only the named one
+  EXPECT_TRUE(seq->CompleteRoutine("nothing by that name"));
+
+  // A sequence it starts on the way is not its own: it runs on at its pace.
+  seq->StopRoutine("Other");
+  seq->StartRoutine(seq->StartsASideSequence(), "main");
+  Take();
+  EXPECT_TRUE(seq->CompleteRoutine("main"));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"step0@1", "f0@1", "f1@1", "eof@1", "real@1", "main-end@1"}));
+  EXPECT_TRUE(seq->IsRoutineRunning("side"));
+  Frames(6);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"step1@7"}));
+
+  // One that never ends gives back after a bounded number of steps, still running.
+  seq->StartRoutine(seq->Forever(), "forever");
+  EXPECT_FALSE(seq->CompleteRoutine("forever"));
+  EXPECT_TRUE(seq->IsRoutineRunning("forever"));
+  EXPECT_TRUE(Log::Contains("forever", LogLevel::Error));
 }
 
 TEST_F(FlowTest, AnExceptionEndsOnlyItsSequence) {
