@@ -56,6 +56,7 @@ void DumpGame(json& out) {
                    {"clearRunning", play->IsClearRunning()},
                    {"selected", play->SelectedObject() ? json(play->SelectedObject()->Name()) : json()},
                    {"undoVisible", play->btnUndo && play->btnUndo->GetObject()->ActiveInHierarchy()},
+                   {"undoAvailable", play->UndoAvailable()},
                    {"gameEnding", play->IsGameEnding()}};
     const Engine::Object* panel = play->txtGameOverReason ? play->txtGameOverReason->GetObject()->Parent() : nullptr;
     out["announcement"] = {{"text", TextOf(play->txtGameOverReason)},

@@ -235,9 +235,8 @@ void BlockManager::InitializeBlocks() {
 
   if (resuming) {
     ShowScore(play, StoredScore(*data, "the saved score"));
-    Engine::Prefs::SetString("GameData", "");
-    // Written through at once: a kill before the next save must not resume this game again.
-    if (!Engine::Prefs::Flush()) Engine::Log::Error("BlockManager: the store could not be written after the resume");
+    // The stored copy stays as it is: it is this very game, and a kill before the next move
+    // must bring it back again, not lose it.
     if (GamePlay::GamePlayMode == GameMode::timer) RestoreSavedTimer(*data, play);
   } else if (data) {
     data->currentMoveData = data->GameDoc.Serialize();
@@ -327,9 +326,13 @@ void BlockManager::ProcessUndo() {
   } else {
     ShowScore(play, 0);
     data->SetFixed("currentScore", "score", "0");
+    // The board the undo left is the current one from now on: the next move's undo comes back
+    // here, never to a board the player has already taken back.
+    data->currentMoveData = data->GameDoc.Serialize();
   }
   hideUndo();
   data->lastMoveData.clear();
+  data->StoreGame();
 }
 
 void BlockManager::OnThemeChangedEvent(bool isDarkTheme) {

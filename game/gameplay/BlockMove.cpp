@@ -152,6 +152,8 @@ void BlockMove::OnPointerUp(GamePlay& play, Engine::PointerEventData& /*eventDat
       return;
     }
     if (target && IsCellName(target->Name()) && CheckForEmptyBlocks(target)) {
+      // Until this placement's board save, an undo would go back past a board still changing.
+      play.SetUndoAvailable(false);
       play.StartRoutine(PlaceObject(&play, target), kPlaceRoutine);
       return;
     }
@@ -185,6 +187,7 @@ void BlockMove::Discard(GamePlay& play, Engine::Object* piece) {
     particles->NewAnime(cells ? cells->Child(0) : nullptr);
   }
   if (ExtraManager* trash = ExtraManager::instance.Get()) trash->DrapTrash();
+  if (GameDataManager* data = GameDataManager::instance.Get()) data->StoreGame();
   GamePlay::PlayClip(play.SFX_BlockPlace);
   ReturnToTray(piece);
   blockSelected_ = false;
@@ -220,7 +223,7 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
         if (data) data->createBlockElement(target.rowId, target.columnId, color, sprite);
       }
       GamePlay::PlayClip(play->SFX_BlockPlace);
-      play->StartRoutine(play->UpdateScore(10 * static_cast<int>(offsets.size())));
+      play->StartRoutine(play->UpdateScore(10 * static_cast<int>(offsets.size())), GamePlay::kScoreRoutine);
     }
   }
 
@@ -240,6 +243,8 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
   play->CheckForRestObjectPlacing();
   ++play->TotalMoves;
   if (GamePlay::GamePlayMode == GameMode::bomb) play->BombCounter();
+  // The settled move is stored as the autosave stores it; keep this the placement's last step.
+  if (GameDataManager* data = GameDataManager::instance.Get()) data->StoreGame();
 }
 
 }  // namespace Zorvik::Plenthor

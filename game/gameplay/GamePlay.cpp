@@ -121,11 +121,39 @@ void GamePlay::SaveBoardData() {
   data->currentMoveData = data->GameDoc.Serialize();
   if (GamePlayMode != GameMode::bomb)
     if (Engine::Button* undo = btnUndo.Get()) undo->GetObject()->SetActive(true);
+  SetUndoAvailable(true);
 }
 
 void GamePlay::OnUndoButtonPressed() {
+  if (IsPlacementRunning()) return;
   if (BlockManager* board = BlockManager::instance.Get()) board->ProcessUndo();
   if (AudioManager* audio = AudioManager::instance()) audio->PlayButtonClickSound();
+}
+
+void GamePlay::SetUndoAvailable(bool available) {
+  Engine::Button* undo = btnUndo.Get();
+  if (!undo) return;
+  undo->interactable = available;
+  // Faded while it takes no press; the theme gives the full colour back when it is shown again.
+  constexpr float kUnavailableAlpha = 0.35f;
+  if (Engine::Graphic* look = undo->targetGraphic.Get()) look->color.a = available ? 1.0f : kUnavailableAlpha;
+}
+
+bool GamePlay::UndoAvailable() const {
+  const Engine::Button* undo = btnUndo.Get();
+  return undo && undo->interactable && undo->GetObject()->ActiveInHierarchy();
+}
+
+void GamePlay::OnNewGame() {
+  gameEnding_ = false;
+  if (Engine::Button* undo = btnUndo.Get()) undo->GetObject()->SetActive(false);
+  SetUndoAvailable(true);
+}
+
+void GamePlay::FinishMove() {
+  // The placement first: its last clear starts the line score's count-up, which then ends too.
+  CompleteRoutine(BlockMove::kPlaceRoutine);
+  CompleteRoutine(kScoreRoutine);
 }
 
 // --- lines and score ---
@@ -167,7 +195,7 @@ Engine::Routine GamePlay::CheckForRowColumn() {
     ++visits;
     co_await Engine::WaitForSeconds(start + kClearStep * visits - Engine::Time::time());
   }
-  StartRoutine(UpdateScore((50 * found + 50) * found));
+  StartRoutine(UpdateScore((50 * found + 50) * found), kScoreRoutine);
 }
 
 void GamePlay::ClearCell(int row, int column) {

@@ -102,9 +102,17 @@ public:
     return BlockMove::CheckForEmptyBlocks(cell, piece);
   }
   Engine::Routine PlaceObject(Engine::Handle<Engine::Object> cell) { return move_.PlaceObject(this, cell); }
-  // The undo snapshot of a settled board, taken at the end of each placement.
+  // The undo snapshot of a settled board, taken at the end of each placement; undo is available
+  // from here on.
   void SaveBoardData();
+  // Refused while a placement runs: undo only ever restores a settled board.
   void OnUndoButtonPressed();
+  // The undo button takes presses (and looks it) or shows as unavailable.
+  void SetUndoAvailable(bool available);
+  bool UndoAvailable() const;
+  // Runs a placement still under way and the score count-ups to their end at once (every clear
+  // applied, its points added, the tray refilled, the board saved): the app is being sent away.
+  void FinishMove();
 
   // --- lines and score ---
   Engine::Routine CheckForRowColumn();
@@ -122,7 +130,8 @@ public:
   // From the ending's start until a new game begins on this screen.
   bool IsGameEnding() const { return gameEnding_; }
   // A new game on this screen (retry, or a game given up): a later ending counts again.
-  void OnNewGame() { gameEnding_ = false; }
+  // The undo button goes too: a new game has nothing to take back until its first board save.
+  void OnNewGame();
 
   // --- bombs (bomb mode) ---
   // The last step of a placement: every bomb counts down by one; a bomb at 0 ends the game,
@@ -164,6 +173,7 @@ public:
   static void PlayRandomClip(const std::vector<std::string>& clips);
 
   static constexpr const char* kClearRoutine = "CheckForRowColumn";
+  static constexpr const char* kScoreRoutine = "UpdateScore";
   // The time bar's width at full time, in canvas units.
   static constexpr float kTimerBarWidth = 555;
 

@@ -368,6 +368,17 @@ void GameDataManager::ResetGameData() {
 
 void GameDataManager::OnApplicationFocus(bool Focus) {
   if (Focus || instance.Get() != this) return;
+  // Sent away mid-move, the move is finished first: the stored game is never half a move.
+  if (GamePlay* play = GamePlay::instance.Get()) play->FinishMove();
+  StoreGame();
+}
+
+void GameDataManager::OnApplicationPause(bool paused) {
+  if (paused) OnApplicationFocus(false);
+}
+
+void GameDataManager::StoreGame() {
+  if (instance.Get() != this) return;
   const GameController* root = GameController::instance.Get();
   if (!root || !GamePlay::instance.Get()) return;
   const Engine::Object* top = root->PeekWindow();
@@ -380,7 +391,6 @@ void GameDataManager::OnApplicationFocus(bool Focus) {
     // which nothing fits, so an earlier copy is dropped instead.
     Engine::Prefs::DeleteKey(kGameDataKey);
     Engine::Prefs::DeleteKey(kLastMoveKey);
-    if (!Engine::Prefs::Flush()) Engine::Log::Error("GameDataManager: the store could not be written");
     return;
   }
   const ExtraManager* extra = ExtraManager::instance.Get();
@@ -390,8 +400,6 @@ void GameDataManager::OnApplicationFocus(bool Focus) {
   SetFixed("timerValue", "time", std::to_string(play->TimerValue));
   Engine::Prefs::SetString(kGameDataKey, GameDoc.Serialize());
   Engine::Prefs::SetString(kLastMoveKey, lastMoveData);
-  // The process may be killed at any moment once it is in the background.
-  if (!Engine::Prefs::Flush()) Engine::Log::Error("GameDataManager: the store could not be written; the game is not saved");
 }
 
 Engine::XmlDocument GameDataManager::FreshDocument() {

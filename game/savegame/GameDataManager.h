@@ -29,8 +29,16 @@ public:
   void Awake() override;
   void OnEnable() override;
   void Start() override;
-  // Losing focus with a game (or its settings menu or quit dialog) on top stores it, flushed at once.
+  // Losing focus (or being paused) with a game, its settings menu or its quit dialog on top: a
+  // placement under way is finished at once, then the game is stored (the app flushes the store).
   void OnApplicationFocus(bool Focus) override;
+  void OnApplicationPause(bool paused) override;
+
+  // The game as it stands into the store ("GameData" and "lastMoveData"), as the autosave writes
+  // it; after every settled move too (a placement's end, a discard, an undo), so a kill at any
+  // moment loses at most the move in progress. Only while a game (or its settings menu or quit
+  // dialog) is on top; a game that has ended is dropped from the store instead.
+  void StoreGame();
 
   // Resumes the stored game, or discards it when it has not scored, has no cells or is malformed.
   void CheckForLastStatus();

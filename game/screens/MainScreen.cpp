@@ -13,6 +13,15 @@ void MainScreen::Start() {
   if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
 }
 
+void MainScreen::Update() {
+  Engine::Object* note = storeNote.Get();
+  if (!note) return;
+  const bool show = !Engine::Prefs::KeepsChanges();
+  if (note->ActiveSelf() != show) note->SetActive(show);
+}
+
+void MainScreen::RemapReferences(const Engine::CloneMap& map) { map.Remap(storeNote); }
+
 // The flag keys are spelled as stored by every released version: "Before" for classic and
 // timer, "before" for plus and bomb. Plus and bomb click only when they go straight to play.
 void MainScreen::OnPlayClassicButtonPressed() {

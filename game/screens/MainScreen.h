@@ -3,6 +3,7 @@
 // process-wide mode and opens the play screen or, the first time a mode with an introduction is
 // chosen, that introduction (and remembers it was shown).
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "game/gameplay/GameMode.h"
 
 namespace Zorvik::Plenthor {
@@ -12,6 +13,12 @@ public:
   // The main screen present at start-up is the bottom of the window stack; later ones were
   // pushed by the stack already and are refused a second time.
   void Start() override;
+  // Shows the store note while changes cannot be kept.
+  void Update() override;
+  void RemapReferences(const Engine::CloneMap& map) override;
+
+  // A short line saying that changes cannot be kept for now (the store takes no writes).
+  Engine::Handle<Engine::Object> storeNote;
 
   void OnPlayClassicButtonPressed();
   void OnPlayTimerButtonPressed();

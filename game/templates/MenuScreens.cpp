@@ -131,6 +131,12 @@ void BuildMainScreenTemplate(Object& root) {
   mark->color = palette.text.dark;
   mark->raycastTarget = false;
   FollowTheme(mark, palette.text);
+
+  // Below the mode buttons: shown only while the store takes no changes.
+  Object* note = Rect("txtStoreNote", &root, kCentre, {0, -830}, {960, 90});
+  FollowTheme(AddLabel(note, "TxtStoreNotKept", 40, palette.text.dark), palette.text);
+  note->SetActive(false);
+  screen->storeNote = note;
 }
 
 // A confirmation card over a dimming layer, sliding in and out with its transition.

@@ -263,7 +263,8 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "TxtTryThis",
                                    "TxtOpenLink",
                                    "BtnDownload",
-                                   "TxtMoregame"};
+                                   "TxtMoregame",
+                                   "TxtStoreNotKept"};
   for (const std::string& key : keys) EXPECT_TRUE(Localization::HasKey(key)) << key;
 
   // Read the cells themselves, since Text() would hide an empty one behind English.

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BoardResume : public PlayScreenFixture {};
 
-TEST_F(BoardResume, RestoresCellsScoreTimerAndConsumesTheStoredGame) {
+TEST_F(BoardResume, RestoresCellsScoreTimerAndKeepsTheStoredGame) {
   ScreenOptions o;
   o.mode = GameMode::timer;
   Build(o);
@@ -188,7 +188,8 @@ TEST_F(BoardResume, RestoresCellsScoreTimerAndConsumesTheStoredGame) {
   EXPECT_EQ(play->Score, 340);
   EXPECT_EQ(play->txtScore->text, "340");
   EXPECT_EQ(play->TimerValue, 75);
-  EXPECT_EQ(Engine::Prefs::GetString("GameData", "unset"), "");
+  // The stored copy is this very game: it stays until a move or an autosave replaces it.
+  EXPECT_EQ(Engine::Prefs::GetString("GameData", "unset"), doc.Serialize());
   EXPECT_FALSE(GameDataManager::PlayFromLastStatus);
   EXPECT_EQ(data->currentMoveData, snapshotBefore);  // a resume takes no new first snapshot
   EXPECT_FALSE(Engine::Log::Contains("BlockManager", LogLevel::Error));

@@ -193,8 +193,8 @@ TEST_F(SavegameResume, AStoredGameOfEachModeComesBackWithBoardScoreAndTray) {
     EXPECT_FALSE(board->FindBlock(0, 4) && board->FindBlock(0, 4)->isFilled);
     EXPECT_EQ(TrayNames(), tray);
     EXPECT_EQ(ExtraManager::instance.Get()->trashNum, 5);
-    // Rebuilt once: emptied, so a kill now does not resume it again.
-    EXPECT_EQ(Engine::Prefs::GetString("GameData", "x"), "");
+    // Rebuilt, the stored copy stays: a kill now brings the same game back again.
+    EXPECT_NE(Engine::Prefs::GetString("GameData", ""), "");
     // The move before the close can still be undone (bomb mode never offers undo).
     EXPECT_FALSE(GameDataManager::instance.Get()->lastMoveData.empty());
     EXPECT_EQ(play->btnUndo.Get()->GetObject()->ActiveSelf(), mode != GameMode::bomb);
@@ -402,7 +402,7 @@ TEST_F(SavegameResume, LosingFocusOnTheStartScreenStoresNothing) {
   EXPECT_EQ(OnDisk("lastMoveData"), "<absent>");
 }
 
-TEST_F(SavegameResume, AKillAfterTheAutosaveResumesAndASecondKillDoesNot) {
+TEST_F(SavegameResume, AKillAfterTheAutosaveResumesAndSoDoesASecondKillRightAfterTheResume) {
   Launch();
   OpenGame(GameMode::classic);
   MakeMove(0, 0, 80);
@@ -416,13 +416,14 @@ TEST_F(SavegameResume, AKillAfterTheAutosaveResumesAndASecondKillDoesNot) {
   EXPECT_TRUE(BlockManager::instance.Get()->FindBlock(0, 0)->isFilled);
   EXPECT_FALSE(BlockManager::instance.Get()->FindBlock(0, 1)->isFilled);
 
-  // The rebuilt game emptied "GameData" on the disk: killed again, nothing comes back.
-  EXPECT_EQ(OnDisk("GameData"), "");
+  // Killed again before anything is played, the same game comes back, not a fresh start.
   ResetStatics();
   Restart();
   Seconds(0.5);
-  EXPECT_EQ(GamePlay::instance.Get(), nullptr);
-  EXPECT_FALSE(GameDataManager::ActivingLastSession);
+  ASSERT_NE(GamePlay::instance.Get(), nullptr);
+  EXPECT_EQ(GamePlay::instance.Get()->Score, 80);
+  EXPECT_TRUE(BlockManager::instance.Get()->FindBlock(0, 0)->isFilled);
+  EXPECT_TRUE(GameDataManager::ActivingLastSession);
 }
 
 TEST_F(SavegameResume, UndoRestoresThePreviousBoardAndTrayAndHidesTheButton) {
@@ -453,7 +454,15 @@ TEST_F(SavegameResume, UndoRestoresThePreviousBoardAndTrayAndHidesTheButton) {
   const GameDataManager* data = GameDataManager::instance.Get();
   EXPECT_TRUE(data->lastMoveData.empty());
   EXPECT_EQ(data->currentMoveData, snapshot);
-  EXPECT_EQ(data->GameDoc.Serialize(), Engine::XmlDocument::Parse(snapshot)->Serialize());
+  // The snapshot's document, stored as the autosave stores it: the live trash count, best score,
+  // mode and timer written in.
+  Engine::XmlDocument expected = *Engine::XmlDocument::Parse(snapshot);
+  expected.Root().Child("trashNum").SetAttribute("trashNum", "5");
+  expected.Root().Child("totalScore").SetAttribute("score", std::to_string(play->BestScore));
+  expected.Root().Child("currentMode").SetAttribute("modeId", "0");
+  expected.Root().Child("timerValue").SetAttribute("time", std::to_string(play->TimerValue));
+  EXPECT_EQ(data->GameDoc.Serialize(), expected.Serialize());
+  EXPECT_EQ(Engine::Prefs::GetString("GameData"), expected.Serialize());
   EXPECT_EQ(ExtraManager::instance.Get()->trashNum, 5);  // the trash is not taken back
 
   // Without a snapshot: an empty board, score 0, the tray as it is.
