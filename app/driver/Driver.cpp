@@ -550,7 +550,8 @@ json Driver::Dump() {
   d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}};
   d["urls"] = device_.TakeOpenedUrls();
   d["focus"] = app_ ? app_->HasFocus() : false;
-  d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()}};
+  d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()},
+                {"writes", storeOpen_ ? Engine::Prefs::WriteCount() : 0}};
   if (app_) DumpGame(d);
   return d;
 }

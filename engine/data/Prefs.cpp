@@ -12,6 +12,7 @@ struct State {
   bool loaded = true;    // the store has been read (see PrefsBackend::Loaded)
   bool failing = false;  // from a failed flush (or a store that cannot take writes) to a good one
   double retryAt = 0;
+  std::int64_t writes = 0;
 };
 
 State& S() {
@@ -123,8 +124,11 @@ bool Prefs::Flush() {
   if (s.failing) Log::Info("Prefs: the store takes changes again; everything pending is written");
   s.failing = false;
   s.pending = PrefChanges{};
+  ++s.writes;
   return true;
 }
+
+std::int64_t Prefs::WriteCount() { return S().writes; }
 
 bool Prefs::FlushWhenDue(double now) {
   State& s = S();

@@ -53,6 +53,8 @@ public:
   // Whether changes reach the store: false without a store, while it can only be read, and
   // from a failed flush until one succeeds.
   static bool KeepsChanges();
+  // Transactions written to the store since it was put in use.
+  static std::int64_t WriteCount();
 
   // Every entry in memory, sorted by key.
   static std::vector<std::pair<std::string, PrefValue>> All();

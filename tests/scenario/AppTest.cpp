@@ -2,6 +2,8 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/data/MemoryPrefsBackend.h"
+#include "engine/data/Prefs.h"
 #include "engine/data/Localization.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -37,4 +39,30 @@ TEST_F(ScenarioApp, QuitFlushesTheStoreAndKillDoesNot) {
   Restart();
   EXPECT_EQ(Engine::Prefs::GetInt("kept"), 1);
   EXPECT_FALSE(Engine::Prefs::HasKey("lost"));
+}
+
+TEST_F(ScenarioApp, TheMainScreenSaysWhileChangesCannotBeKeptAndTheyGoThroughLater) {
+  auto backend = std::make_unique<Engine::MemoryPrefsBackend>(disk);
+  Engine::MemoryPrefsBackend* store = backend.get();
+  Engine::Prefs::Use(std::move(backend));
+  StartApp();
+  Frames(2);
+  Engine::Object* note = scene().FindRoot("Canvas")->FindDeep("txtStoreNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->ActiveInHierarchy());
+
+  store->SetFailFlushes(true);  // the disk is full, say
+  Engine::Prefs::SetInt("isDarkTheme", 1);
+  Frames(1);
+  EXPECT_TRUE(note->ActiveInHierarchy());
+  EXPECT_TRUE(Engine::Prefs::HasPendingChanges());
+  const int tries = store->FlushCount();
+
+  store->SetFailFlushes(false);
+  Seconds(Engine::Prefs::kRetrySeconds + 0.1);  // tried again a second later, not every frame
+  EXPECT_FALSE(Engine::Prefs::HasPendingChanges());
+  EXPECT_EQ(store->FlushCount(), tries + 1);
+  EXPECT_EQ(store->Stored().at("isDarkTheme"), Engine::PrefValue(std::int32_t{1}));
+  Frames(1);
+  EXPECT_FALSE(note->ActiveInHierarchy());
 }

@@ -287,3 +287,35 @@ TEST_F(GameOverFlow, ADiscardNeverEndsTheGame) {
   EXPECT_EQ(Screens(dump), Names{"GamePlay"});
   EXPECT_EQ(dump["play"]["gameEnding"], false);
 }
+
+TEST_F(GameOverFlow, AfterARetryUndoIsHiddenUntilAMoveAndNeverBringsBackAMoveTakenBack) {
+  EndTheGame();
+  WaitForGameOverScreen();
+  Ok(d, "wait 0.6");
+  Ok(d, "click OnRetryButtonPressed");
+  Ok(d, "wait 1.5");
+  auto filled = [](const json& dump) {
+    int n = 0;
+    for (const auto& cell : dump["board"]["cells"]) n += cell["filled"].get<bool>() ? 1 : 0;
+    return n;
+  };
+  json dump = Ok(d, "dump");
+  EXPECT_FALSE(dump["play"]["undoVisible"].get<bool>());  // nothing to take back in a new game
+  EXPECT_FALSE(d.Run("click OnUndoButtonPressed")["ok"].get<bool>());
+
+  ASSERT_TRUE(Ok(d, "place 1 4 4")["accepted"].get<bool>());
+  Ok(d, "wait 1");
+  EXPECT_TRUE(Ok(d, "dump")["play"]["undoVisible"].get<bool>());
+  Ok(d, "click OnUndoButtonPressed");
+  Ok(d, "frames 1");
+  EXPECT_EQ(filled(Ok(d, "dump")), 0);
+
+  // The second move's undo comes back to the board the first undo left, not to the first move.
+  ASSERT_TRUE(Ok(d, "place 2 0 0")["accepted"].get<bool>());
+  Ok(d, "wait 1");
+  Ok(d, "click OnUndoButtonPressed");
+  Ok(d, "frames 1");
+  dump = Ok(d, "dump");
+  EXPECT_EQ(filled(dump), 0);
+  EXPECT_EQ(dump["play"]["Score"], 0);
+}
