@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "app/app/App.h"
 #include "engine/core/Input.h"
@@ -396,5 +397,119 @@ void BM_Autosave(benchmark::State& state) {
 }
 BENCHMARK(BM_Autosave)->Arg(static_cast<int>(Store::memory))->Arg(static_cast<int>(Store::sqlite))
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One frame of the running game (the play screen at rest) in which the best score rises: the
+// stored value is set and the frame's end writes it, one transaction. Arg 1: the same frame with
+// nothing changed, which writes nothing. After the last iteration the value is read back from the
+// store's disk.
+void BM_FrameWithBestScoreWrite(benchmark::State& state) {
+  const auto store = static_cast<Store>(state.range(0));
+  const bool change = state.range(1) == 0;
+  HeadlessPlatform platform;
+  TempFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  GameInProgress game(store, folder.Path());
+  if (!game.Ok()) {
+    state.SkipWithError("the classic play screen could not be set up");
+    return;
+  }
+  game.App().Step(kFrame);
+  const std::int64_t writesBefore = Engine::Prefs::WriteCount();
+  std::int32_t best = 3650;
+  for (auto _ : state) {
+    if (change) Engine::Prefs::SetInt("bestscore_classic", ++best);
+    game.App().Step(kFrame);
+  }
+  const std::int64_t writes = Engine::Prefs::WriteCount() - writesBefore;
+  if (Engine::Prefs::HasPendingChanges() || writes != (change ? static_cast<std::int64_t>(state.iterations()) : 0)) {
+    state.SkipWithError("not one transaction per changed frame, or one in a frame that changed nothing");
+    return;
+  }
+  if (change && store == Store::sqlite) {
+    Engine::SqlitePrefsBackend reader(Tessera::StoreFilePath(folder.Path().string()));
+    const Engine::PrefEntries entries = reader.Load();
+    const auto it = entries.find("bestscore_classic");
+    if (it == entries.end() || it->second != Engine::PrefValue(best)) {
+      state.SkipWithError("the best score on the disk is not the last one written");
+      return;
+    }
+  }
+  state.SetLabel(std::string(StoreName(store)) + (change ? ", best score written" : ", nothing changed"));
+}
+BENCHMARK(BM_FrameWithBestScoreWrite)
+    ->Args({static_cast<int>(Store::memory), 0})->Args({static_cast<int>(Store::sqlite), 0})
+    ->Args({static_cast<int>(Store::sqlite), 1})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What a settled move adds to store the game: the autosave's write of the document
+// (GameDataManager::StoreGame: fixed values, serialised, both keys set) and the flush at the end
+// of the move's frame. The board save before it is not timed (every move had it before).
+void BM_StoreAfterAMove(benchmark::State& state) {
+  const auto store = static_cast<Store>(state.range(0));
+  HeadlessPlatform platform;
+  TempFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  GameInProgress game(store, folder.Path());
+  GameDataManager* data = GameDataManager::instance.Get();
+  if (!game.Ok() || !data) {
+    state.SkipWithError("the classic play screen could not be set up");
+    return;
+  }
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    data->SetFixed("currentScore", "score", std::to_string(1240 + 10 * ++n));  // a move changed the game
+    state.ResumeTiming();
+    data->StoreGame();
+    Engine::Prefs::FlushWhenDue(0);
+  }
+  if (Engine::Prefs::HasPendingChanges() || game.Stored(store, folder.Path(), "GameData") != Engine::Prefs::GetString("GameData")) {
+    state.SkipWithError("the stored game is not the live one");
+    return;
+  }
+  state.SetLabel(StoreName(store));
+}
+BENCHMARK(BM_StoreAfterAMove)->Arg(static_cast<int>(Store::memory))->Arg(static_cast<int>(Store::sqlite))
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A flush while another program holds the store's write lock: it gives up after its short wait
+// and the changes stay pending, instead of freezing the frame.
+void BM_FlushAgainstAHeldLock(benchmark::State& state) {
+  TempFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = Tessera::StoreFilePath(folder.Path().string());
+  Engine::Log::SetEcho(false);
+  Engine::Prefs::Use(std::make_unique<Engine::SqlitePrefsBackend>(path));
+  Engine::Prefs::SetInt("bestscore_classic", 1);
+  Engine::Prefs::Flush();
+  sqlite3* other = nullptr;
+  sqlite3_open(path.c_str(), &other);
+  if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("the lock could not be taken");
+    sqlite3_close(other);
+    Engine::Prefs::Close();
+    return;
+  }
+  bool wrote = false;
+  for (auto _ : state) {
+    Engine::Prefs::SetInt("bestscore_classic", 2);
+    wrote = Engine::Prefs::Flush() || wrote;
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  const bool later = Engine::Prefs::Flush();
+  Engine::Prefs::Close();
+  Engine::Log::Clear();
+  if (wrote || !later) state.SkipWithError("the flush went through the lock, or not after it");
+}
+BENCHMARK(BM_FlushAgainstAHeldLock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
