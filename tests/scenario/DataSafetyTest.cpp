@@ -46,6 +46,13 @@ protected:
     Ok(d, "start");
     Ok(d, "wait 0.5");
   }
+  // An empty store and a new process on it.
+  void FreshStart() {
+    Ok(d, "pref-clear");
+    Ok(d, "kill");
+    Ok(d, "start");
+    Ok(d, "wait 0.5");
+  }
   void OpenGame() {
     Ok(d, "play classic");
     Ok(d, "wait 1.5");
@@ -102,10 +109,7 @@ TEST_F(DataSafety, WhatAFrameOrANoticeChangesIsOnTheDiskAtOnceWhateverScreenIsOn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Ok(d, "pref-clear");
-    Ok(d, "kill");
-    Ok(d, "start");
-    Ok(d, "wait 0.5");
+    FreshStart();
     for (const std::string& step : c.steps) Ok(d, step);
     KillAndResume();
     EXPECT_EQ(PrefValue(d, c.key), 1);
@@ -161,10 +165,7 @@ TEST_F(DataSafety, EverySettledMoveIsStoredSoAKillLosesNothingOfIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Ok(d, "pref-clear");
-    Ok(d, "kill");
-    Ok(d, "start");
-    Ok(d, "wait 0.5");
+    FreshStart();
     OpenGame();
     for (const std::string& m : c.moves) {
       const json answer = Ok(d, m);
@@ -218,10 +219,7 @@ TEST_F(DataSafety, UndoIsUnavailableWhileAPlacementRunsAndTakesBackTheWholeMoveA
 TEST_F(DataSafety, SentAwayDuringAPlacementTheMoveIsFinishedAndStoredWhole) {
   for (const char* notice : {"focus 0", "pause 1"}) {
     SCOPED_TRACE(notice);
-    Ok(d, "pref-clear");
-    Ok(d, "kill");
-    Ok(d, "start");
-    Ok(d, "wait 0.5");
+    FreshStart();
     OpenGame();
     Place("2 5 5");
     Ok(d, "wait 1");
