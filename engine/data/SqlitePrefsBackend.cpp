@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -111,7 +110,8 @@ std::string FileUri(const std::string& path, const char* parameters) {
   static const char* kHex = "0123456789ABCDEF";
   std::string uri = "file:";
   for (const unsigned char ch : path) {
-    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+    const bool plain = (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    if (plain || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
       uri += static_cast<char>(ch);
     } else {
       uri += '%';

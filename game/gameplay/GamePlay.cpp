@@ -134,7 +134,7 @@ void GamePlay::SetUndoAvailable(bool available) {
   Engine::Button* undo = btnUndo.Get();
   if (!undo) return;
   undo->interactable = available;
-  // Faded while it takes no press; the theme gives the full colour back when it is shown again.
+  // Faded while it takes no press.
   constexpr float kUnavailableAlpha = 0.35f;
   if (Engine::Graphic* look = undo->targetGraphic.Get()) look->color.a = available ? 1.0f : kUnavailableAlpha;
 }
