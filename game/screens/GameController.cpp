@@ -13,6 +13,7 @@
 #include "engine/services/DeviceServices.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/savegame/GameDataManager.h"
 #include "game/screens/InputManager.h"
 #include "game/screens/WindowTransition.h"
 
@@ -146,7 +147,11 @@ std::vector<std::string> GameController::WindowNames() const {
   return names;
 }
 
-void GameController::OnBackButtonPressed() {
+void GameController::OnBackButtonPressed() { Back(true); }
+
+void GameController::OnBackButtonPressedBeforeOpening() { Back(false); }
+
+void GameController::Back(bool reopenMainScreen) {
   Engine::Log::Info("back");
   OnBackAction.Raise();
   PruneStack();
@@ -174,11 +179,16 @@ void GameController::OnBackButtonPressed() {
       // stack but are never destroyed. Closing the menu itself belongs to the menu.
       PopWindow();
     } else {
+      // Leaving the tutorial's confirmation or the tutorial itself ends the tutorial: a play
+      // screen opened later must not wait for it, nor show its game or take back its moves.
+      if (name == "Classic_HelpIntro_2" || name == "GamePlay_help") GameDataManager::isHelpRunning = 0;
+      if (name == "GamePlay_help")
+        if (GameDataManager* data = GameDataManager::instance.Get()) data->ResetGameData();
       PopWindow();
       RemoveScreen(top);
       // Backing out of the last screen must not leave the player on a blank canvas (the
       // tutorial's play screen, or a screen opened on its own): the main screen comes back.
-      if (WindowStack.empty()) SpawnUIScreen("MainScreen", true);
+      if (WindowStack.empty() && reopenMainScreen) SpawnUIScreen("MainScreen", true);
     }
   }
   if (InputManager* gate = InputManager::instance.Get()) gate->DisableTouchForDelay(kBackGateSeconds);

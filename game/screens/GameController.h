@@ -23,6 +23,10 @@ public:
   void Update() override;
 
   void OnBackButtonPressed();
+  // The back action of a button that opens the next screen itself (an introduction's buttons, the
+  // end of the tutorial): the same, except that leaving the last screen on the stack does not bring
+  // the main screen back, as the next screen takes its place at once.
+  void OnBackButtonPressedBeforeOpening();
 
   // --- the window stack (bottom first; the top is the front-most screen) ---
   Engine::Handle<Engine::Object> UICanvas;
@@ -54,6 +58,7 @@ public:
 
 private:
   void PruneStack();
+  void Back(bool reopenMainScreen);
 };
 
 }  // namespace Zorvik::Plenthor

@@ -11,13 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
+#include "game/templates/IntroScreens.h"
 #include "game/content/Palette.h"
 #include "game/presentation/ThemeSpriteHandler.h"
 #include "game/presentation/ThemeTextHandler.h"
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
 #include "game/screens/MainScreen.h"
-#include "game/screens/ModeIntroScreen.h"
 #include "game/screens/QuitconfirmGame.h"
 #include "game/screens/QuitconfirmPlay.h"
 #include "game/screens/WindowTransition.h"
@@ -217,31 +217,6 @@ void BuildGameOverScreen(Object& root) {
   FollowTheme(AddValue(Stretched("Text", close), 60, palette.text.dark, "X"), palette.text);
 }
 
-struct IntroRecipe {
-  const char* name;
-  GameMode mode;
-  const char* titleKey;
-};
-
-const IntroRecipe kIntros[] = {
-    {"Classic_HelpIntro", GameMode::classic, "Mode01"},
-    {"timerModeIntroScreen", GameMode::timer, "Mode04"},
-    {"PlusModeIntroScreen", GameMode::plus, "Mode02"},
-    {"BombModeIntroScreen", GameMode::bomb, "Mode03"},
-};
-
-void BuildIntroScreen(Object& root, const IntroRecipe& recipe) {
-  const Palette& palette = GamePalette();
-  root.StretchToParent();
-  auto* intro = root.AddComponent<ModeIntroScreen>();
-  intro->mode = recipe.mode;
-  AddBackground(root, palette);
-  FollowTheme(AddLabel(Rect("txtMode", &root, kTop, {0, -420}, {960, 200}), recipe.titleKey, 110, palette.text.dark),
-              palette.text);
-  AddButton(&root, "btnPlay", kCentre, {0, -300}, {600, 170}, "BtnPlay", 70, intro, "OnPlayButtonPressed",
-            &ModeIntroScreen::OnPlayButtonPressed, palette);
-}
-
 }  // namespace
 
 void RegisterMenuTemplates() {
@@ -251,9 +226,7 @@ void RegisterMenuTemplates() {
   Engine::Resources::Register("UIScreens/Quit-Confirm-Play",
                               [](Object& root) { BuildQuitDialog<QuitconfirmPlay>(root, "TxtGameWillBeOver"); });
   Engine::Resources::Register("UIScreens/GameOver", [](Object& root) { BuildGameOverScreen(root); });
-  for (const IntroRecipe& recipe : kIntros)
-    Engine::Resources::Register(std::string("UIScreens/") + recipe.name,
-                                [&recipe](Object& root) { BuildIntroScreen(root, recipe); });
+  RegisterIntroTemplates();
 }
 
 void BuildMainScreen() {

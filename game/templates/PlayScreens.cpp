@@ -27,6 +27,7 @@
 #include "game/templates/PieceTemplates.h"
 #include "game/templates/PlayScreenLayout.h"
 #include "game/presentation/ScreenBlockColors.h"
+#include "game/templates/TutorialScreen.h"
 #include "game/gameplay/DestroyBlock.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
@@ -57,6 +58,12 @@ struct PlayScreenRecipe {
 
 const PlayScreenRecipe& SquareScreen() {
   static const PlayScreenRecipe recipe{"UIScreens/GamePlay", BoardRules::Square(10), "pieces_square.tsv", "cell_empty"};
+  return recipe;
+}
+
+// The classic tutorial: the square board with the tutorial's own pieces and parts.
+const PlayScreenRecipe& HelpScreen() {
+  static const PlayScreenRecipe recipe{"UIScreens/GamePlay_help", BoardGrid::Square(10), "pieces_tutorial.tsv", "cell_empty"};
   return recipe;
 }
 
@@ -294,6 +301,10 @@ Object* PersistentRoot(const std::string& name) {
 void RegisterTemplates() {
   for (const PlayScreenRecipe* recipe : {&SquareScreen(), &HexScreen()})
     Engine::Resources::Register(recipe->path, [recipe](Object& root) { BuildPlayScreen(root, *recipe); });
+  Engine::Resources::Register(HelpScreen().path, [](Object& root) {
+    BuildPlayScreen(root, HelpScreen());
+    AddTutorial(root, PlayScreenLayout(HelpScreen().grid));
+  });
   RegisterEffectTemplates();
   RegisterMenuTemplates();
 }

@@ -1,0 +1,80 @@
+#pragma once
+// Parts the menu-like screens share: labels in the current language, images and labels that follow
+// the theme, the opaque screen background and the two kinds of button.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/Text.h"
+#include "game/content/Palette.h"
+#include "game/templates/UiBuild.h"
+#include "game/presentation/ThemeSpriteHandler.h"
+#include "game/presentation/ThemeTextHandler.h"
+
+namespace Zorvik::Plenthor::Templates {
+
+using Content::Palette;
+using Content::ThemeColorsPair;
+
+inline constexpr Engine::Vec2 kAnchorCentre{0.5f, 0.5f};
+inline constexpr Engine::Color kWhiteText{1, 1, 1, 1};
+// The button that leads on, in both themes.
+inline constexpr Engine::Color kLeadOnColor{0.090f, 0.722f, 0.565f, 1};
+
+// The handlers read their colours when the screen is first enabled, after the build.
+inline void FollowTheme(Engine::Image* image, const ThemeColorsPair& colors) {
+  image->GetObject()->AddComponent<ThemeSpriteHandler>()->ThemeColors = colors.AsList();
+}
+
+inline void FollowTheme(Engine::Text* text, const ThemeColorsPair& colors) {
+  text->GetObject()->AddComponent<ThemeTextHandler>()->ThemeColors = colors.AsList();
+}
+
+// A centred text that never takes a press; `key` makes it a localized one.
+inline Engine::Text* AddCaption(Engine::Object* o, const std::string& key, int fontSize, Engine::Color color,
+                                const std::string& fixedText = std::string()) {
+  auto* text = o->AddComponent<Engine::Text>(fixedText);
+  text->fontSize = fontSize;
+  text->alignment = Engine::Text::Alignment::Center;
+  text->color = color;
+  text->raycastTarget = false;
+  if (!key.empty()) o->AddComponent<Engine::LocalizedText>(key);
+  return text;
+}
+
+// Opaque and catching presses: nothing under the screen is seen or touched.
+inline Engine::Image* AddScreenBackground(Engine::Object& root, const Palette& palette) {
+  Engine::Image* image = AddImage(Stretched("Background", &root), "", palette.background.dark, true);
+  FollowTheme(image, palette.background);
+  return image;
+}
+
+// The button that leads on: the leading colour with a white caption.
+template <class T>
+Engine::Object* AddLeadOnButton(Engine::Object* parent, const std::string& name, Engine::Vec2 position, Engine::Vec2 size,
+                                const std::string& captionKey, int fontSize, T* target, const std::string& handler,
+                                void (T::*method)()) {
+  Engine::Object* o = Rect(name, parent, kAnchorCentre, position, size);
+  AddImage(o, "panel", kLeadOnColor, true);
+  o->AddComponent<Engine::Button>()->Bind(handler, target, method);
+  AddCaption(Stretched("Text", o), captionKey, fontSize, kWhiteText);
+  return o;
+}
+
+// A secondary button, in the empty cell's colour so that it reads as a button on the background
+// and on a card alike.
+template <class T>
+Engine::Object* AddQuietButton(Engine::Object* parent, const std::string& name, Engine::Vec2 position, Engine::Vec2 size,
+                               const std::string& captionKey, int fontSize, T* target, const std::string& handler,
+                               void (T::*method)(), const Palette& palette) {
+  Engine::Object* o = Rect(name, parent, kAnchorCentre, position, size);
+  FollowTheme(AddImage(o, "panel", palette.emptyCell.dark, true), palette.emptyCell);
+  o->AddComponent<Engine::Button>()->Bind(handler, target, method);
+  FollowTheme(AddCaption(Stretched("Text", o), captionKey, fontSize, palette.text.dark), palette.text);
+  return o;
+}
+
+}  // namespace Zorvik::Plenthor::Templates
