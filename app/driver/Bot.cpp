@@ -15,7 +15,7 @@
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
 #include "game/screens/InputManager.h"
-#include "game/screens/ModeIntroScreen.h"
+#include "game/tutorial/IntroAndHelpScreen.h"
 
 using nlohmann::json;
 using namespace Zorvik::Plenthor;
@@ -41,6 +41,16 @@ const char* ModeHandler(GameMode mode) {
     case GameMode::timer: return "OnPlayTimerButtonPressed";
   }
   return "OnPlayClassicButtonPressed";
+}
+
+// The button that leads from an introduction straight into its mode's game: the bot plays, it
+// does not take the tutorial.
+const char* IntroWayIn(const std::string& screen) {
+  if (screen == "timerModeIntroScreen") return "OnTimerModeIntroScreen";
+  if (screen == "PlusModeIntroScreen") return "OnPlusModeIntroScreen";
+  if (screen == "BombModeIntroScreen") return "OnBombModeIntroScreen";
+  if (screen == "Classic_HelpIntro_3") return "OnhelpComplete";
+  return "OnClickSkip";
 }
 
 // What the game pays for the lines of one placement.
@@ -164,8 +174,8 @@ bool Bot::EnterGame() {
       continue;
     }
     const Engine::Object* screen = TopScreen();
-    if (screen && screen->GetComponent<ModeIntroScreen>()) {
-      if (!Press("OnPlayButtonPressed", [&] { return Top() == "GamePlay"; })) return false;
+    if (screen && screen->GetComponent<IntroAndHelpScreen>()) {
+      if (!Press(IntroWayIn(top), [&] { return Top() == "GamePlay"; })) return false;
       continue;
     }
     if (top.empty()) return Fail("no screen is open");

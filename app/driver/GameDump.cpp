@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Camera.h"
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
@@ -15,6 +17,7 @@
 #include "game/presentation/ThemeManager.h"
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameOver.h"
+#include "game/tutorial/ClassicHelp_Gameplay.h"
 
 using nlohmann::json;
 using namespace Zorvik::Plenthor;
@@ -23,6 +26,42 @@ namespace Tessera {
 
 namespace {
 json ColorJson(const Engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+// A world point in driver pixels (origin at the top left).
+json PixelJson(const Engine::Vec3& world) {
+  const Engine::Camera* camera = Engine::Camera::Main();
+  if (!camera) return nullptr;
+  const Engine::Vec3 p = camera->WorldToScreenPoint(world);
+  return json::array({p.x, Engine::Screen::height() - p.y});
+}
+
+const char* PhaseName(ClassicHelp_Gameplay::Phase phase) {
+  switch (phase) {
+    case ClassicHelp_Gameplay::Phase::FirstMove: return "first move";
+    case ClassicHelp_Gameplay::Phase::SecondMove: return "second move";
+    case ClassicHelp_Gameplay::Phase::Done: return "done";
+  }
+  return "";
+}
+
+// The classic tutorial on the open play screen, or null.
+json TutorialJson(const GamePlay* play) {
+  const ClassicHelp_Gameplay* tutorial = play ? play->GetObject()->GetComponent<ClassicHelp_Gameplay>() : nullptr;
+  if (!tutorial) return nullptr;
+  json lit = json::array();
+  for (const auto& [r, c] : tutorial->LitCells()) lit.push_back({r, c});
+  const Engine::Object* hand = tutorial->handImage.Get();
+  return {{"running", play->RunningTutorial() != nullptr},
+          {"phase", PhaseName(tutorial->CurrentPhase())},
+          {"selectableSlots", tutorial->SelectableSlots()},
+          {"litCells", lit},
+          {"hand",
+           {{"shown", tutorial->HandShown()},
+            {"at", hand ? PixelJson(hand->WorldPosition()) : json()},
+            {"from", PixelJson(tutorial->blockPosition)},
+            {"to", PixelJson(tutorial->targetPosition)}}},
+          {"texts", tutorial->ShownTextKeys()}};
+}
 
 std::string TextOf(const Engine::Handle<Engine::Text>& t) { return t ? t->text : std::string(); }
 
@@ -83,7 +122,9 @@ void DumpGame(json& out) {
                     {"running", play->IsCountdownRunning()},
                     {"paused", play->HasCountdown() && !play->IsCountdownRunning()},
                     {"pauseReasons", play->Pauses().Names()}};
+    out["tutorial"] = TutorialJson(play);
   } else {
+    out["tutorial"] = nullptr;
     out["play"] = nullptr;
     out["announcement"] = nullptr;
     out["bombs"] = json::array();
@@ -151,6 +192,7 @@ void DumpGame(json& out) {
                        {"reason", TextOf(over->txtGameOverReason)}};
   else
     out["gameOver"] = nullptr;
+  out["isHelpRunning"] = GameDataManager::isHelpRunning;
   out["PlayFromLastStatus"] = GameDataManager::PlayFromLastStatus;
   out["ActivingLastSession"] = GameDataManager::ActivingLastSession;
 }

@@ -30,7 +30,7 @@ std::string SuggestedElement(int s) { return "suggestedObject" + std::to_string(
 
 // How many templates, from the front of the list, take part in the draw.
 std::size_t TakenCount(std::size_t listSize, bool& wholeList) {
-  wholeList = GamePlay::GamePlayMode == GameMode::hexa || GameDataManager::isHelpRunning != 0 ||
+  wholeList = GamePlay::GamePlayMode == GameMode::hexa || GamePlay::TutorialRuns() ||
               GamePlay::GamePlayMode == GameMode::plus;
   return wholeList ? listSize : static_cast<std::size_t>(kClassicTemplates);
 }
@@ -215,7 +215,7 @@ void BlockTrayManager::DealHand() {
 }
 
 void BlockTrayManager::startGame() {
-  if (GameDataManager::isHelpRunning == 0) {
+  if (!GamePlay::TutorialRuns()) {
     const GameDataManager* data = GameDataManager::instance.Get();
     const int made = data ? RestoreHand(data->GameDoc, "the stored game") : 0;
     SlideTrayIn();

@@ -14,6 +14,7 @@
 #include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Recover.h"
 #include "game/savegame/GameDataManager.h"
+#include "game/tutorial/ClassicHelp_Gameplay.h"
 
 namespace Zorvik::Plenthor {
 
@@ -79,8 +80,6 @@ void BlockMove::OnPointerDown(GamePlay& play, Engine::PointerEventData& eventDat
 }
 
 void BlockMove::OnDrag(GamePlay& play, const Engine::PointerEventData& eventData) {
-  // While the classic tutorial runs, a move would also stop its hand animation; the tutorial's
-  // component is not on any screen yet.
   Engine::Object* piece = SelectedObject_.Get();
   if (!blockSelected_ || !piece) return;
   MoveToPointer(piece, eventData.position);
@@ -122,7 +121,7 @@ void BlockMove::CheckForHintBlocks(GamePlay& play, Engine::Object* cell) {
 void BlockMove::ResetBlockColor(const GamePlay& play) {
   if (hintColorBlocks_.empty()) return;
   for (const auto& h : hintColorBlocks_)
-    if (Engine::Image* image = h.Get()) image->color = play.blockColor;
+    if (Engine::Image* image = h.Get()) image->color = play.RestingCellColor(*image);
   hintColorBlocks_.clear();
 }
 
@@ -233,9 +232,11 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
 
   co_await play->StartRoutine(play->CheckForRowColumn(), GamePlay::kClearRoutine);
 
-  // While the classic tutorial runs, the tutorial refills instead; it is not on any screen yet.
-  if (GameDataManager::isHelpRunning == 0)
-    if (BlockTrayManager* tray = BlockTrayManager::instance.Get()) tray->OnPlacingBlock();
+  // While the classic tutorial runs, the tutorial refills instead.
+  if (ClassicHelp_Gameplay* tutorial = play->RunningTutorial())
+    tutorial->PlaceObject();
+  else if (BlockTrayManager* tray = BlockTrayManager::instance.Get())
+    tray->OnPlacingBlock();
 
   // Saved once the lines are cleared and the tray refilled: the undo snapshot never holds a
   // half-cleared board, and it names the hand the player then had.

@@ -22,6 +22,7 @@
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
+#include "game/tutorial/ClassicHelp_Gameplay.h"
 
 namespace Zorvik::Plenthor {
 
@@ -246,7 +247,9 @@ Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
   Score = AddPoints(Score, ScoreToUpdate);
   const int target = Score;
   const std::string mode = ModeName(GamePlayMode);
-  Engine::Prefs::SetInt("lastscore_" + mode, Score);
+  // The tutorial's points are scripted: they are no score of the mode, and no best to beat.
+  const bool counts = !RunningTutorial();
+  if (counts) Engine::Prefs::SetInt("lastscore_" + mode, Score);
   if (Engine::Text* label = txtScore.Get()) label->GetObject()->SetLocalScale({1.2f, 1.2f, 1.2f});
   // Up to the score this call made, so that a count-up running beside it cannot stretch it; each
   // ends on the score of its moment. Points below ten would step by nothing and never end.
@@ -260,7 +263,7 @@ Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
   }
   ShowScore(Score);
   if (Engine::Text* label = txtScore.Get()) label->GetObject()->SetLocalScale(Engine::Vec3::One());
-  if (Score > BestScore) {
+  if (counts && Score > BestScore) {
     BestScore = Score;
     Engine::Prefs::SetInt("bestscore_" + mode, BestScore);
     ShowBestScore();
@@ -337,8 +340,39 @@ void GamePlay::CloseScreensAbove() const {
   }
 }
 
-// Only the classic tutorial listens for completed lines, and it is not on any screen yet.
-void GamePlay::CompletedOnhelp(const std::string& /*Completed*/) {}
+void GamePlay::CompletedOnhelp(const std::string& Completed) {
+  ClassicHelp_Gameplay* tutorial = RunningTutorial();
+  if (!tutorial) return;
+  if (Completed == "row")
+    tutorial->OnRowComplete();
+  else
+    tutorial->OnColumnComplete();
+}
+
+// --- the classic tutorial ---
+
+ClassicHelp_Gameplay* GamePlay::RunningTutorial() const {
+  return GameDataManager::isHelpRunning == 1 ? GetObject()->GetComponent<ClassicHelp_Gameplay>() : nullptr;
+}
+
+bool GamePlay::TutorialRuns() {
+  const GamePlay* play = instance.Get();
+  return play && play->RunningTutorial();
+}
+
+Engine::Color GamePlay::RestingCellColor(const Engine::Image& cell) const {
+  int row = 0, column = 0;
+  const ClassicHelp_Gameplay* tutorial = RunningTutorial();
+  if (!tutorial || !ParseCellName(cell.GetObject()->Name(), row, column)) return blockColor;
+  return tutorial->RestingColor(row, column, blockColor);
+}
+
+void GamePlay::OnDrag(Engine::PointerEventData& eventData) {
+  // A move of a held piece (not the drag's start) takes the tutorial's hand away.
+  if (BlockSelected() && SelectedObject())
+    if (ClassicHelp_Gameplay* tutorial = RunningTutorial()) tutorial->StophandAnimation();
+  move_.OnDrag(*this, eventData);
+}
 
 void GamePlay::PlayClip(const std::string& clip) {
   if (AudioManager* audio = AudioManager::instance()) audio->PlayOneShotClip(clip);

@@ -32,6 +32,7 @@
 namespace Zorvik::Plenthor {
 
 class Block;
+class ClassicHelp_Gameplay;
 
 class GamePlay : public Engine::Component,
                  public Engine::IPointerDownHandler,
@@ -88,7 +89,7 @@ public:
   // --- the move (see BlockMove) ---
   void OnPointerDown(Engine::PointerEventData& eventData) override { move_.OnPointerDown(*this, eventData); }
   void OnBeginDrag(Engine::PointerEventData& eventData) override { move_.OnDrag(*this, eventData); }
-  void OnDrag(Engine::PointerEventData& eventData) override { move_.OnDrag(*this, eventData); }
+  void OnDrag(Engine::PointerEventData& eventData) override;
   void OnPointerUp(Engine::PointerEventData& eventData) override { move_.OnPointerUp(*this, eventData); }
   // A dialog, a menu, focus loss or the gate closing took the pointer: the piece goes home.
   void OnPointerCancel(Engine::PointerEventData& /*eventData*/) override { move_.EndDrag(*this); }
@@ -118,6 +119,16 @@ public:
   Engine::Routine CheckForRowColumn();
   Engine::Routine UpdateScore(int ScoreToUpdate);
   void CompletedOnhelp(const std::string& Completed);
+
+  // --- the classic tutorial ---
+  // The tutorial on this screen while it runs (GameDataManager::isHelpRunning is 1); null on
+  // every screen without one, whatever the flag says.
+  ClassicHelp_Gameplay* RunningTutorial() const;
+  // Whether the tutorial runs on the open play screen.
+  static bool TutorialRuns();
+  // The colour a board cell rests in when it is empty: the theme's, or the tutorial's lit or
+  // dimmed colour while the tutorial shows its board.
+  Engine::Color RestingCellColor(const Engine::Image& cell) const;
 
   // --- the end of a game ---
   // The no-fit test after a placement: when no tray piece fits anywhere, the game ends. It tests
@@ -177,6 +188,10 @@ public:
   // The time bar's width at full time, in canvas units.
   static constexpr float kTimerBarWidth = 555;
 
+  // Closes whatever lies over this screen (a dialog, a settings menu) so that the game-over
+  // screen lies directly over the game it ends, and the tutorial's end leaves from its own screen.
+  void CloseScreensAbove() const;
+
   // --- state, for the driver's dump and the tests ---
   bool BlockSelected() const { return move_.BlockSelected(); }
   Engine::Object* SelectedObject() const { return move_.SelectedObject(); }
@@ -194,9 +209,6 @@ private:
   void RemoveBombAt(int row, int column);
   void ShowScore(int value) const;
 
-  // Closes whatever lies over this screen (a dialog, a settings menu) so that the game-over
-  // screen lies directly over the game it ends.
-  void CloseScreensAbove() const;
 
   void StartCountdown();
   void StopCountdown();

@@ -135,6 +135,7 @@ void GameDataManager::Awake() {
     return;
   }
   instance = this;
+  isHelpRunning = 0;  // no tutorial runs when the app starts
 }
 
 void GameDataManager::OnEnable() { GameDoc = FreshDocument(); }

@@ -37,7 +37,7 @@ constexpr Vec2 kLeadOnSize{640, 160};
 constexpr float kQuietY = -760;
 constexpr Vec2 kQuietSize{440, 130};
 
-constexpr float kPitch = 64;  // the pictures' cells, centre to centre
+constexpr float kPitch = 74;  // the pictures' cells, centre to centre
 constexpr float kGap = 6;
 // The tutorial's frame colours, so that a framed line reads the same here as on its board.
 const ThemeColorsPair kFrameColors{Engine::Color::FromHex("#F4D35E"), Engine::Color::FromHex("#C84B00")};
@@ -52,7 +52,7 @@ class MiniBoard {
 public:
   MiniBoard(Object* card, int rows, int columns, Vec2 centre, const Palette& palette)
       : rows_(rows), columns_(columns), palette_(palette), dark_(DarkTheme()) {
-    board_ = Rect("Board", card, kAnchorCentre, centre, {columns * kPitch, rows * kPitch});
+    board_ = Rect("Board", card, kAnchorCentre, centre, {static_cast<float>(columns) * kPitch, static_cast<float>(rows) * kPitch});
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) {
         Object* cell = Rect("Cell_" + std::to_string(r) + "_" + std::to_string(c), board_, kAnchorCentre, Centre(r, c),
@@ -64,7 +64,8 @@ public:
   }
 
   Vec2 Centre(int r, int c) const {
-    return {(static_cast<float>(c) - (columns_ - 1) * 0.5f) * kPitch, ((rows_ - 1) * 0.5f - static_cast<float>(r)) * kPitch};
+    const auto lastColumn = static_cast<float>(columns_ - 1), lastRow = static_cast<float>(rows_ - 1);
+    return {(static_cast<float>(c) - lastColumn * 0.5f) * kPitch, (lastRow * 0.5f - static_cast<float>(r)) * kPitch};
   }
 
   // A placed cell in one of the piece colours (cycling through them).
@@ -107,7 +108,7 @@ private:
 
   void Frame(float at, bool row) const {
     constexpr float margin = 8, thickness = 6;
-    const float length = (row ? columns_ : rows_) * kPitch + 2 * margin;
+    const float length = static_cast<float>(row ? columns_ : rows_) * kPitch + 2 * margin;
     const float across = kPitch + 2 * margin;
     const Vec2 size = row ? Vec2{length, across} : Vec2{across, length};
     Object* frame = Rect(row ? "RowFrame" : "ColumnFrame", board_, kAnchorCentre, row ? Vec2{0, at} : Vec2{at, 0}, size);
@@ -163,11 +164,14 @@ void WelcomePicture(Object* card, const Palette& palette) {
   for (const auto& rc : scattered) board.Fill(rc[0], rc[1], rc[0] + rc[1]);
   board.FrameRow(2);
   const std::vector<colorData>& entries = palette.Entries(DarkTheme(), false);
-  const Vec2 sparks[] = {{-170, 105}, {-60, 128}, {40, 110}, {150, 126}, {-120, 40}, {90, 36}};
+  // Bursts fly off the clearing row, fading as they go.
+  const float rowY = board.Centre(2, 0).y;
+  const Vec2 sparks[] = {{-190, 62}, {-95, 78}, {20, 66}, {130, 84}, {200, 60}, {-150, -60}, {-30, -74}, {80, -64}, {175, -80}};
   for (std::size_t i = 0; i < std::size(sparks) && !entries.empty(); ++i) {
     Engine::Color c = entries[i % entries.size()].color;
-    c.a = 0.8f;
-    AddImage(Rect("Spark", board.Root(), kAnchorCentre, sparks[i], {14, 14}), "", c, false);
+    c.a = i % 2 ? 0.55f : 0.9f;
+    const float side = i % 2 ? 12.0f : 17.0f;
+    AddImage(Rect("Spark", board.Root(), kAnchorCentre, {sparks[i].x, rowY + sparks[i].y}, {side, side}), "", c, false);
   }
 }
 
@@ -229,10 +233,11 @@ void BombPicture(Object* card, const Palette& palette) {
   MiniBoard board(card, 6, 6, {0, 0}, palette);
   const int scattered[][2] = {{0, 1}, {1, 1}, {1, 2}, {2, 4}, {3, 0}, {3, 1}, {4, 3}, {4, 4}, {5, 4}};
   for (const auto& rc : scattered) board.Fill(rc[0], rc[1], rc[0] + 2 * rc[1]);
-  // As the play screen shows one: the bomb on its cell, the counter over it.
-  Object* bomb = Rect("Bomb", board.Root(), kAnchorCentre, board.Centre(2, 2), {kPitch - kGap, kPitch - kGap});
-  AddImage(bomb, "bomb", {1, 1, 1, 1}, false);
-  AddCaption(Stretched("Counter", bomb), "", 34, {1, 1, 1, 1}, "3");
+  // A dark bomb on a white tile, the moves it has left on it.
+  Object* tile = Rect("BombTile", board.Root(), kAnchorCentre, board.Centre(2, 2), {kPitch - kGap, kPitch - kGap});
+  AddImage(tile, "cell_empty", {1, 1, 1, 1}, false);
+  AddImage(Stretched("Bomb", tile), "bomb", {1, 1, 1, 1}, false);
+  AddCaption(Stretched("Counter", tile), "", 36, {1, 1, 1, 1}, "3");
 }
 
 // --- the screens ---

@@ -48,7 +48,7 @@ namespace {
 using Engine::Object;
 using Engine::Vec2;
 
-// What sets the two play screens apart; the rest of their layout is shared.
+// What sets the play screens apart; the rest of their layout is shared.
 struct PlayScreenRecipe {
   std::string path;
   BoardRules grid;
@@ -63,7 +63,7 @@ const PlayScreenRecipe& SquareScreen() {
 
 // The classic tutorial: the square board with the tutorial's own pieces and parts.
 const PlayScreenRecipe& HelpScreen() {
-  static const PlayScreenRecipe recipe{"UIScreens/GamePlay_help", BoardGrid::Square(10), "pieces_tutorial.tsv", "cell_empty"};
+  static const PlayScreenRecipe recipe{"UIScreens/GamePlay_help", BoardRules::Square(10), "pieces_tutorial.tsv", "cell_empty"};
   return recipe;
 }
 

@@ -24,13 +24,14 @@ struct ModeCase {
   const char* flag;
   const char* intro;
   bool clicksTheFirstTime;
+  const char* wayIn;  // the introduction's button straight into the game
 };
 
 const ModeCase kModes[] = {
-    {"OnPlayClassicButtonPressed", "classic", "Classic_playedBefore", "Classic_HelpIntro", true},
-    {"OnPlayTimerButtonPressed", "timer", "Timer_playedBefore", "timerModeIntroScreen", true},
-    {"OnPlayPlusButtonPressed", "plus", "Plus_playedbefore", "PlusModeIntroScreen", false},
-    {"OnPlayBombPressed", "bomb", "Bomb_playedbefore", "BombModeIntroScreen", false},
+    {"OnPlayClassicButtonPressed", "classic", "Classic_playedBefore", "Classic_HelpIntro", true, "OnClickSkip"},
+    {"OnPlayTimerButtonPressed", "timer", "Timer_playedBefore", "timerModeIntroScreen", true, "OnTimerModeIntroScreen"},
+    {"OnPlayPlusButtonPressed", "plus", "Plus_playedbefore", "PlusModeIntroScreen", false, "OnPlusModeIntroScreen"},
+    {"OnPlayBombPressed", "bomb", "Bomb_playedbefore", "BombModeIntroScreen", false, "OnBombModeIntroScreen"},
 };
 
 }  // namespace
@@ -64,7 +65,7 @@ TEST(ScenarioFlow, TheFirstStartOfAModeShowsItsIntroductionAndTheSecondGoesStrai
 
     // Its play button leaves it and opens the game, which replaces the main screen.
     Ok(d, "wait 0.6");
-    Ok(d, "click OnPlayButtonPressed");
+    Ok(d, std::string("click ") + m.wayIn);
     Ok(d, "frames 2");
     dump = Ok(d, "dump");
     EXPECT_EQ(Screens(dump), Names{"GamePlay"});

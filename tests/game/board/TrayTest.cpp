@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Tray, TrayPool,
                          ::testing::Values(PoolCase{"Classic", GameMode::classic, 0, 19}, PoolCase{"Bomb", GameMode::bomb, 0, 19},
                                            PoolCase{"Timer", GameMode::timer, 0, 19}, PoolCase{"Plus", GameMode::plus, 0, 25},
                                            PoolCase{"Hexa", GameMode::hexa, 0, 25},
-                                           PoolCase{"ClassicTutorial", GameMode::classic, 1, 25}),
+                                           // The tutorial's flag on a screen without the tutorial counts
+                                           // for nothing: a left-over flag must not change the game.
+                                           PoolCase{"TutorialFlagWithoutTheTutorial", GameMode::classic, 1, 19}),
                          [](const ::testing::TestParamInfo<PoolCase>& p) { return std::string(p.param.name); });
 
 class TrayWeights : public PlayScreenFixture {};
