@@ -148,7 +148,7 @@ void DrawShape(Object* parent, const std::string& name, const std::vector<BlockS
 }
 
 Object* AddHand(Object* parent, Vec2 fingertip) {
-  Object* hand = Rect("Hand", parent, kAnchorCentre, fingertip, {150, 150});
+  Object* hand = Rect("Hand", parent, kAnchorCentre, fingertip, {130, 130});
   hand->SetPivot({0.44f, 0.93f});  // the sprite's fingertip
   AddImage(hand, "hand", {1, 1, 1, 1}, false);
   return hand;
@@ -177,15 +177,15 @@ void WelcomePicture(Object* card, const Palette& palette) {
 
 // The tutorial: the hand brings a piece to the gap its hint shows.
 void TutorialPicture(Object* card, const Palette& palette) {
-  MiniBoard board(card, 5, 6, {0, 100}, palette);
+  MiniBoard board(card, 5, 6, {0, 70}, palette);
   for (int c = 3; c < 6; ++c) board.Fill(2, c, c + 1);
   board.Fill(0, 5, 3);
   board.Fill(4, 1, 6);
   board.Fill(4, 2, 6);
   for (int c = 0; c < 3; ++c) board.Hint(2, c, 2);
   const std::vector<BlockShapeDetails> line{{0, 0}, {0, 1}, {0, 2}};
-  DrawShape(card, "Piece", line, {0, -210}, kPitch * 0.8f, 2, palette);
-  AddHand(card, {10, -215});
+  DrawShape(card, "Piece", line, {0, -190}, kPitch * 0.8f, 2, palette);
+  AddHand(card, {10, -195});
 }
 
 // After the tutorial: the row and the column it cleared, framed, on a board ready for a game.

@@ -38,11 +38,11 @@ class TrayPool : public PlayScreenFixture, public ::testing::WithParamInterface<
 
 TEST_P(TrayPool, OnlyTheTakenTemplatesAreEverDealt) {
   const PoolCase& k = GetParam();
-  GameDataManager::isHelpRunning = k.help;
   ScreenOptions o;
   o.mode = k.mode;
   o.weights = std::vector<int>(25, 1);
   Build(o);
+  GameDataManager::isHelpRunning = k.help;  // after the saved-game owner woke, which clears it
   Frames(1);
 
   std::vector<int> expected;

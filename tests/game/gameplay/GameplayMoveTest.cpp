@@ -291,3 +291,23 @@ TEST_F(GameplayMove, APiecePickedUpWhileItSlidesInFollowsTheFingerAndLandsWhereD
 
 }  // namespace
 }  // namespace Zorvik::Plenthor::Testing
+
+namespace Zorvik::Plenthor::Testing {
+namespace {
+
+// The tutorial's flag left set (a way out of the tutorial that forgot it) means nothing on a
+// screen without the tutorial: the tray deals its hand and refills after each placement.
+TEST_F(GameplayMove, ALeftOverTutorialFlagDoesNotStopANormalGame) {
+  GameDataManager::isHelpRunning = 1;
+  Open(GameMode::classic);
+  EXPECT_EQ(play->RunningTutorial(), nullptr);
+  for (int s = 1; s <= 3; ++s) EXPECT_NE(tray->PieceIn(s), nullptr) << s;
+  PutPiece(1, "Single");
+  Drop(1, 0, 0);
+  for (int i = 0; i < 30 && play->IsPlacementRunning(); ++i) Frames(1);
+  EXPECT_TRUE(Filled(0, 0));
+  for (int s = 1; s <= 3; ++s) EXPECT_NE(tray->PieceIn(s), nullptr) << s;
+}
+
+}  // namespace
+}  // namespace Zorvik::Plenthor::Testing
