@@ -14,6 +14,7 @@
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
+#include "game/board/CellName.h"
 #include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Points.h"
 #include "game/gameplay/Recover.h"
