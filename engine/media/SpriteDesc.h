@@ -1,6 +1,7 @@
 #pragma once
 // How the renderer draws a named sprite until drawn art replaces it: a shape filled with one
-// colour, optionally bevelled, with a centred marking in a darker shade of the fill, or an icon.
+// colour, optionally bevelled, with a centred marking in a darker shade of the fill and an icon
+// over it, or an icon alone.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -20,7 +21,10 @@ struct SpriteDesc {
   SpriteMarking marking = SpriteMarking::None;
   float markingSize = 0.4f;   // fraction of the shorter side
   float markingShade = 0.6f;  // the marking's colour is the fill's scaled by this
-  std::string icon;           // for SpriteShape::Icon: "bomb", "trash", "video", ...
+  // For SpriteShape::Icon: the icon ("bomb", "trash", "video", ...) in the fill colour. For a cell
+  // shape (rounded square, hexagon, circle): an icon drawn over the cell in `iconFill`.
+  std::string icon;
+  Color iconFill{0, 0, 0, 1};
 
   Color MarkingColor() const { return {fill.r * markingShade, fill.g * markingShade, fill.b * markingShade, fill.a}; }
 };

@@ -47,8 +47,12 @@ void RegisterInterfaceSprites() {
   SpriteLibrary::Register("cell_empty", Cell(SpriteShape::RoundedSquare, white, SpriteMarking::None));
   SpriteLibrary::Register("hex_empty", Cell(SpriteShape::Hexagon, white, SpriteMarking::None));
 
-  // The bomb is drawn dark on its white cell; the other icons are white for theme handlers to tint.
-  SpriteLibrary::Register("bomb", Icon("bomb", Engine::Color::FromHex("#23262F")));
+  // The bomb: dark, its fuse lit, on a white cell that the bomb's own colour tints (white, or the
+  // danger colour at its last move). The other icons are white for theme handlers to tint.
+  Engine::SpriteDesc bomb = Cell(SpriteShape::RoundedSquare, white, SpriteMarking::None);
+  bomb.icon = "bomb";
+  bomb.iconFill = Engine::Color::FromHex("#23262F");
+  SpriteLibrary::Register("bomb", bomb);
   for (const char* name : {"trash", "video", "hand", "undo", "settings", "home", "retry"})
     SpriteLibrary::Register(name, Icon(name, white));
 

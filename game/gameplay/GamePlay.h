@@ -54,7 +54,7 @@ public:
   std::vector<BombModedetails> bombPlacingDetails;
   int TotalMoves = 0;
   std::string dynamiteImage;
-  Engine::Color bombDangerColor{0.894f, 0.341f, 0.18f, 1};  // the counter of a bomb with one move left
+  Engine::Color bombDangerColor{1.0f, 0.09f, 0.27f, 1};  // the tile of a bomb with one move left
   std::string blockImage;
   std::vector<std::string> blockSprite;
   std::vector<RowColumnData> column1List, column2List;
@@ -151,9 +151,10 @@ public:
   // On every fifth placement: one new bomb, two from the 55th, three from the 105th, never more
   // than ten live.
   void PlaceBomb();
-  // A bomb's look on a cell: the bomb image on white and a copy of the counter label showing
-  // `counter`. Used for new bombs and for bombs restored from a saved game.
-  void ShowBomb(Engine::Image& cell, int counter) const;
+  // A bomb's look on a cell: the bomb image, tinted white (the danger colour at one move left), and
+  // a copy of the counter label showing `counter`. Used for new bombs and for bombs restored from
+  // a saved game.
+  void ShowBomb(Engine::Image& cell, int counter);
   // The cell at (row, column) back in the empty look, its counter label gone (it stays as filled
   // as it was).
   void ClearBombLook(int row, int column) const;
@@ -214,8 +215,12 @@ private:
   void StopCountdown();
   void ShowTime(double secondsLeft);
   void ApplyPause();
-  // The counter label of the bomb's cell shows its counter, in the danger colour at one move left.
-  void ShowBombCounter(const BombModedetails& bomb) const;
+  // The counter label of the bomb's cell shows its counter; its tile takes the danger colour at one
+  // move left.
+  void ShowBombCounter(const BombModedetails& bomb);
+  // The counters of the bombs at their last move beat, for as long as there are such bombs.
+  void PulseDangerBombs();
+  Engine::Routine BeatDangerBombs();
 
   Engine::Handle<Engine::Image> barImage_;
   bool gameEnding_ = false;

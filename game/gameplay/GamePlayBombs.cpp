@@ -1,10 +1,12 @@
 // Bomb mode: bombs appear on filled cells every fifth placement, count down with each placement,
 // are defused when a line through them is cleared, and end the game when one reaches zero.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/data/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,6 +21,9 @@ constexpr std::size_t kMaxBombs = 10;
 constexpr int kBombEvery = 5;  // placements
 constexpr int kFirstCounter = 6, kLastCounter = 9;
 constexpr const char* kLabelTemplate = "GamePlay-Content/txt-Bomb";
+constexpr const char* kPulseRoutine = "PulseDangerBombs";
+constexpr double kPulsePeriod = 0.8;   // seconds per beat
+constexpr float kPulseGrowth = 0.25f;  // the counter's extra scale at the top of a beat
 
 Engine::Image* CellImage(int row, int column) {
   BlockManager* board = BlockManager::instance.Get();
@@ -83,9 +88,9 @@ void GamePlay::PlaceBomb() {
   }
 }
 
-void GamePlay::ShowBomb(Engine::Image& cell, int counter) const {
+void GamePlay::ShowBomb(Engine::Image& cell, int counter) {
   cell.sprite = dynamiteImage;
-  cell.color = Engine::Color{1, 1, 1, 1};
+  cell.color = counter <= 1 ? bombDangerColor : Engine::Color{1, 1, 1, 1};
   Engine::Object* labelTemplate = GetObject()->Find(kLabelTemplate);
   if (!labelTemplate) {
     Engine::Log::Error("GamePlay: the play screen has no " + std::string(kLabelTemplate) + "; the bomb on " +
@@ -98,19 +103,47 @@ void GamePlay::ShowBomb(Engine::Image& cell, int counter) const {
   label->SetAnchoredPosition({0, 0});
   if (Engine::Text* text = LabelText(cell)) {
     text->text = std::to_string(counter);
-    if (counter <= 1) text->color = bombDangerColor;
+    if (counter <= 1) PulseDangerBombs();
   } else {
     Engine::Log::Error("GamePlay: the bomb counter template has no text in its first child");
   }
   label->SetActive(true);
 }
 
-void GamePlay::ShowBombCounter(const BombModedetails& bomb) const {
-  const Engine::Image* image = CellImage(bomb.block.rowId, bomb.block.columnId);
-  Engine::Text* text = image ? LabelText(*image) : nullptr;
-  if (!text) return;  // a cell that lost its label still counts down
-  text->text = std::to_string(bomb.counter);
-  if (bomb.counter <= 1) text->color = bombDangerColor;
+void GamePlay::ShowBombCounter(const BombModedetails& bomb) {
+  Engine::Image* image = CellImage(bomb.block.rowId, bomb.block.columnId);
+  if (!image) return;
+  // At its last move the whole tile turns to the danger colour and its counter beats, to be seen
+  // at a glance on a full board.
+  if (bomb.counter <= 1) {
+    image->color = bombDangerColor;
+    PulseDangerBombs();
+  }
+  if (Engine::Text* text = LabelText(*image)) text->text = std::to_string(bomb.counter);  // a cell that lost its label still counts down
+}
+
+void GamePlay::PulseDangerBombs() {
+  // It ends by itself once no bomb is at its last move.
+  if (!IsRoutineRunning(kPulseRoutine)) StartRoutine(BeatDangerBombs(), kPulseRoutine);
+}
+
+Engine::Routine GamePlay::BeatDangerBombs() {
+  const double start = Engine::Time::time();
+  for (;;) {
+    bool any = false;
+    const double phase = (Engine::Time::time() - start) / kPulsePeriod;
+    const float scale = 1.0f + kPulseGrowth * static_cast<float>(std::fabs(std::sin(phase * 3.14159265358979)));
+    for (const BombModedetails& bomb : bombPlacingDetails) {
+      if (bomb.counter > 1) continue;
+      const Engine::Image* image = CellImage(bomb.block.rowId, bomb.block.columnId);
+      Engine::Object* label = image && image->GetObject()->ChildCount() > 0 ? image->GetObject()->Child(0) : nullptr;
+      if (!label) continue;
+      label->SetLocalScale({scale, scale, 1});
+      any = true;
+    }
+    if (!any) co_return;
+    co_await Engine::NextFrame();
+  }
 }
 
 void GamePlay::ClearBombLook(int row, int column) const {

@@ -120,6 +120,13 @@ struct Picture {
       }
   }
 
+  // The picture of an image (both hold colours premultiplied by their alpha).
+  static Picture From(const RasterImage& img) {
+    Picture p(img.width, img.height);
+    for (std::size_t i = 0; i < p.px.size(); ++i) p.px[i] = static_cast<float>(img.rgba[i]) / 255.0f;
+    return p;
+  }
+
   RasterImage ToImage() const {
     RasterImage img(w, h);
     for (std::size_t i = 0; i < px.size(); ++i)
@@ -330,6 +337,14 @@ bool PaintIcon(const std::string& name, Picture& cv, Color fill) {
   return true;
 }
 
+// A cell with an icon over it: the icon painted on the cell's picture.
+RasterImage WithIcon(const SpriteDesc& desc, RasterImage cell) {
+  if (desc.icon.empty() || cell.width <= 0 || cell.width != cell.height) return cell;
+  Picture cv = Picture::From(cell);
+  if (!PaintIcon(desc.icon, cv, Sanitize(desc.iconFill))) return cell;
+  return cv.ToImage();
+}
+
 }  // namespace
 
 bool SpriteRasterizer::IsKnownIcon(const std::string& name) {
@@ -369,7 +384,7 @@ RasterImage SpriteRasterizer::Rasterize(const SpriteDesc& desc, int size) {
     case SpriteShape::RoundedSquare: {
       const Vec2 half{fw * 0.5f - 0.5f, fh * 0.5f - 0.5f};
       const float r = rounding * (fw - 1);
-      return PaintCell(desc, w, h, [&](Vec2 p) { return RoundBox(p, centre, half, r); }, fw, true);
+      return WithIcon(desc, PaintCell(desc, w, h, [&](Vec2 p) { return RoundBox(p, centre, half, r); }, fw, true));
     }
     case SpriteShape::Hexagon: {
       const float circumradius = std::min(fh * 0.5f - 0.5f, (fw - 1) / kSqrt3);
@@ -377,7 +392,7 @@ RasterImage SpriteRasterizer::Rasterize(const SpriteDesc& desc, int size) {
       return PaintCell(desc, w, h, [&](Vec2 p) { return HexagonPointy(p, centre, circumradius, r); }, fw, true);
     }
     case SpriteShape::Circle:
-      return PaintCell(desc, w, h, [&](Vec2 p) { return Circle(p, centre, fw * 0.5f - 0.5f); }, fw, true);
+      return WithIcon(desc, PaintCell(desc, w, h, [&](Vec2 p) { return Circle(p, centre, fw * 0.5f - 0.5f); }, fw, true));
     case SpriteShape::Panel: {
       if (rounding <= 0) {
         SpriteDesc flat = desc;

@@ -97,7 +97,7 @@ protected:
       ASSERT_EQ(image->GetObject()->ChildCount(), 1u);
       const Engine::Text* text = image->GetObject()->Child(0)->Child(0)->GetComponent<Engine::Text>();
       EXPECT_EQ(text->text, std::to_string(bomb.counter));
-      EXPECT_EQ(ColorsEqual(text->color, play->bombDangerColor), bomb.counter == 1);
+      EXPECT_TRUE(ColorsEqual(image->color, bomb.counter == 1 ? play->bombDangerColor : Engine::Color{1, 1, 1, 1}));
     }
   }
 
