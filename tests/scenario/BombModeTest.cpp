@@ -225,4 +225,10 @@ TEST_F(BombMode, TheSavedGameKeepsEachBombsMovesLeftAcrossFocusLossAndKill) {
   EXPECT_EQ(Ok(d, "dump")["announcement"]["text"], "A bomb went off");
 }
 
+TEST_F(BombMode, ABombStoredWithNoMovesLeftGoesOffAtTheNextPlacementInsteadOfNever) {
+  AddBomb(5, 0, 0);
+  PlaceSingle(0, 0);
+  EXPECT_EQ(Ok(d, "dump")["announcement"]["text"], "A bomb went off");
+}
+
 }  // namespace

@@ -226,4 +226,23 @@ TEST_F(TimerMode, AGameStoredLateResumesWithTheTimeItHadLeftAndEndsWhenThatRunsO
   EXPECT_EQ(dump["announcement"]["text"], "Time is up");
 }
 
+TEST_F(TimerMode, AStoredTimeOutsideTheBarIsClampedWithALogLine) {
+  struct Case {
+    int stored;
+    double left;
+  };
+  for (const Case c : {Case{500, 120}, Case{-3, 0}}) {
+    SCOPED_TRACE(c.stored);
+    Restart();
+    GamePlay::instance->RestartTimer(c.stored);
+    const json dump = Ok(d, "dump");
+    EXPECT_EQ(dump["timer"]["left"], c.left);
+    bool logged = false;
+    for (const auto& line : dump["log"]) logged = logged || (line["level"] == "error" && line["text"].get<std::string>().find("clamped") != std::string::npos);
+    EXPECT_TRUE(logged);
+    Ok(d, "frames 1");
+    EXPECT_EQ(Ok(d, "dump")["play"]["gameEnding"].get<bool>(), c.left == 0);  // no time left: the time-out at once
+  }
+}
+
 }  // namespace
