@@ -26,6 +26,7 @@ using Tessera::Testing::Hand;
 using Tessera::Testing::Names;
 using Tessera::Testing::Ok;
 using Tessera::Testing::Screens;
+using Tessera::Testing::WaitForGameOverScreen;
 using namespace Zorvik::Plenthor;
 
 namespace {
@@ -101,16 +102,6 @@ protected:
     }
   }
 
-  // Steps until the game-over screen is on top; false if it never comes.
-  bool WaitForGameOver() {
-    for (int i = 0; i < 400; ++i) {
-      const Names screens = Screens(Ok(d, "dump"));
-      if (!screens.empty() && screens.back() == "GameOver") return true;
-      Ok(d, "frames 1");
-    }
-    return false;
-  }
-
   Driver d{Driver::Options{}};
   GamePlay* play = nullptr;
 };
@@ -180,7 +171,7 @@ TEST_F(BombMode, ABombAtOneIsDefusedByALineThroughItAndOtherwiseGoesOff) {
       EXPECT_TRUE(ColorsEqual(cell->block->color, play->blockColor));
       EXPECT_EQ(cell->block->GetObject()->ChildCount(), 0u);
     }
-    ASSERT_TRUE(WaitForGameOver());
+    ASSERT_FALSE(WaitForGameOverScreen(d).empty());
     Ok(d, "wait 5");
     const json over = Ok(d, "dump");
     EXPECT_EQ(Screens(over), (Names{"GamePlay", "GameOver"}));
@@ -190,12 +181,12 @@ TEST_F(BombMode, ABombAtOneIsDefusedByALineThroughItAndOtherwiseGoesOff) {
 
 TEST_F(BombMode, APlacementThatLeavesNoFitAndABombAtOneEndsTheGameOnce) {
   // Two holes in every row and column, none next to another: after one single, nothing fits.
-  FillCells([](int r, int c) { return c != r && c != (r + 5) % 10; });
+  Tessera::Testing::FillAllButIsolatedHoles();
   AddBomb(2, 0, 1);
   Hand({"Single", "Square3", "Line5H"});
   Ok(d, "frames 1");
   ASSERT_TRUE(Ok(d, "place 1 0 0")["accepted"].get<bool>());
-  ASSERT_TRUE(WaitForGameOver());
+  ASSERT_FALSE(WaitForGameOverScreen(d).empty());
   Ok(d, "wait 5");
   const json dump = Ok(d, "dump");
   EXPECT_EQ(Screens(dump), (Names{"GamePlay", "GameOver"}));

@@ -66,29 +66,8 @@ Played PlayFresh(GameMode mode, std::uint32_t seed) {
 // another, so that only a single cell fits; and a hand with one single. The game ends within a
 // few moves.
 void Crowd() {
-  BlockManager* board = BlockManager::instance.Get();
-  GameDataManager* data = GameDataManager::instance.Get();
-  const GamePlay* play = GamePlay::instance.Get();
-  BlockTrayManager* tray = BlockTrayManager::instance.Get();
-  ASSERT_TRUE(board && data && play && tray && !play->blockSprite.empty());
-  for (BlockData& cell : board->BlockList) {
-    if (cell.columnId == cell.rowId || cell.columnId == (cell.rowId + 5) % 10) continue;
-    cell.isFilled = true;
-    cell.block->sprite = play->blockSprite[0];
-    cell.block->color = {0.9f, 0.3f, 0.1f, 1};
-    data->createBlockElement(cell.rowId, cell.columnId, cell.block->color, cell.block->sprite);
-  }
-  const Names hand{"Single", "Square3", "Line5H"};
-  for (int s = 1; s <= 3; ++s) {
-    while (Engine::Object* old = tray->PieceIn(s)) Engine::Object::DestroyImmediate(old);
-    Engine::Object* templ = tray->FindTemplate(hand[static_cast<std::size_t>(s - 1)]);
-    ASSERT_NE(templ, nullptr);
-    Engine::Object* piece = Engine::Object::Instantiate(templ, tray->Slot(s));
-    piece->SetName(hand[static_cast<std::size_t>(s - 1)]);
-    piece->SetLocalScale({0.6f, 0.6f, 1});
-    piece->SetLocalPosition({0, -60, 0});
-    piece->SetActive(true);
-  }
+  Tessera::Testing::FillAllButIsolatedHoles();
+  Tessera::Testing::Hand({"Single", "Square3", "Line5H"});
 }
 
 }  // namespace

@@ -17,18 +17,20 @@
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
 #include "tests/support/DriverSteps.h"
+#include "tests/support/PlaySetup.h"
 
 using nlohmann::json;
 using Tessera::Driver;
 using Tessera::Testing::Clips;
+using Tessera::Testing::FillAllButIsolatedHoles;
+using Tessera::Testing::Hand;
+using Tessera::Testing::WaitForGameOverScreen;
 using Tessera::Testing::Names;
 using Tessera::Testing::Ok;
 using Tessera::Testing::Screens;
 using namespace Zorvik::Plenthor;
 
 namespace {
-
-bool IsHole(int row, int column) { return column == row || column == (row + 5) % 10; }
 
 class GameOverFlow : public ::testing::Test {
 protected:
@@ -45,39 +47,6 @@ protected:
     play->upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAllEmpty;
   }
 
-  // Two holes in every row and every column, none next to another: only a single cell fits,
-  // and filling one completes no line.
-  void FillAllButIsolatedHoles() {
-    BlockManager* board = BlockManager::instance.Get();
-    GameDataManager* data = GameDataManager::instance.Get();
-    ASSERT_TRUE(board && data && !play->blockSprite.empty());
-    for (BlockData& cell : board->BlockList) {
-      if (IsHole(cell.rowId, cell.columnId)) continue;
-      cell.isFilled = true;
-      cell.block->sprite = play->blockSprite[0];
-      cell.block->color = {0.9f, 0.3f, 0.1f, 1};
-      data->createBlockElement(cell.rowId, cell.columnId, cell.block->color, cell.block->sprite);
-    }
-  }
-
-  // The slots' pieces replaced by copies of the named templates (empty: no piece).
-  static void Hand(const Names& names) {
-    BlockTrayManager* tray = BlockTrayManager::instance.Get();
-    ASSERT_NE(tray, nullptr);
-    for (int s = 1; s <= 3; ++s) {
-      while (Engine::Object* old = tray->PieceIn(s)) Engine::Object::DestroyImmediate(old);
-      const std::string& name = names[static_cast<std::size_t>(s - 1)];
-      if (name.empty()) continue;
-      Engine::Object* templ = tray->FindTemplate(name);
-      ASSERT_NE(templ, nullptr) << name;
-      Engine::Object* piece = Engine::Object::Instantiate(templ, tray->Slot(s));
-      piece->SetName(name);
-      piece->SetLocalScale({0.6f, 0.6f, 1});
-      piece->SetLocalPosition({0, -60, 0});
-      piece->SetActive(true);
-    }
-  }
-
   // The last drop: a single cell into the hole at (0, 0), leaving two pieces that fit nowhere.
   // Returns the time of the frame the game ended in.
   double EndTheGame() {
@@ -89,18 +58,6 @@ protected:
     for (int i = 0; i < 60 && !play->IsGameEnding(); ++i) Ok(d, "frames 1");
     EXPECT_TRUE(play->IsGameEnding());
     return Ok(d, "dump")["time"].get<double>();
-  }
-
-  // Steps until the game-over screen is on the stack; the dump of the frame it appeared in.
-  json WaitForGameOverScreen() {
-    for (int i = 0; i < 400; ++i) {
-      json dump = Ok(d, "dump");
-      const Names screens = Screens(dump);
-      if (!screens.empty() && screens.back() == "GameOver") return dump;
-      Ok(d, "frames 1");
-    }
-    ADD_FAILURE() << "no game-over screen";
-    return json::object();
   }
 
   Driver d{Driver::Options{}};
@@ -117,7 +74,7 @@ TEST_F(GameOverFlow, TheReasonIsAnnouncedAndTheScreenOpens24SecondsLaterWithTheR
   Ok(d, "wait 1.0");
   EXPECT_NEAR(Ok(d, "dump")["announcement"]["scale"].get<double>(), 1.0, 0.01);  // grown within 0.7 s
 
-  dump = WaitForGameOverScreen();
+  dump = WaitForGameOverScreen(d);
   EXPECT_NEAR(dump["time"].get<double>() - ended, 2.4, 1.0 / 60 + 1e-6);
   EXPECT_EQ(Screens(dump), (Names{"GamePlay", "GameOver"}));
   const int score = play->Score;
@@ -137,7 +94,7 @@ TEST_F(GameOverFlow, AFinishedGameIsNeverResumed) {
   Ok(d, "focus 1");
   ASSERT_TRUE(Ok(d, "pref-get GameData")["value"].is_string());
   EndTheGame();
-  WaitForGameOverScreen();
+  WaitForGameOverScreen(d);
   EXPECT_TRUE(Ok(d, "pref-get GameData")["value"].is_null());
   EXPECT_TRUE(Ok(d, "pref-get lastMoveData")["value"].is_null());
   Ok(d, "quit");
@@ -166,7 +123,7 @@ TEST_F(GameOverFlow, HomeCloseAndBackLeaveOnlyANewMainScreen) {
     ASSERT_NE(play, nullptr);
     play->upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAllEmpty;
     EndTheGame();
-    WaitForGameOverScreen();
+    WaitForGameOverScreen(d);
     Ok(d, "wait 0.6");
     Ok(d, how);
     Ok(d, "frames 1");
@@ -184,7 +141,7 @@ TEST_F(GameOverFlow, HomeCloseAndBackLeaveOnlyANewMainScreen) {
 
 TEST_F(GameOverFlow, RetryStartsOneNewGameOnTheSamePlayScreen) {
   EndTheGame();
-  WaitForGameOverScreen();
+  WaitForGameOverScreen(d);
   Ok(d, "wait 0.6");
   const GamePlay* before = play;
   Ok(d, "dump");
@@ -214,14 +171,14 @@ TEST_F(GameOverFlow, RetryStartsOneNewGameOnTheSamePlayScreen) {
 
   // The new game can end again.
   EndTheGame();
-  WaitForGameOverScreen();
+  WaitForGameOverScreen(d);
   EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"GamePlay", "GameOver"}));
 }
 
 TEST_F(GameOverFlow, ASecondEndingOfTheSameGameIsIgnored) {
   EndTheGame();
   play->EndGame("A bomb went off");
-  Names clips = Clips(WaitForGameOverScreen());
+  Names clips = Clips(WaitForGameOverScreen(d));
   Ok(d, "wait 3.0");
   const json dump = Ok(d, "dump");
   EXPECT_EQ(Screens(dump), (Names{"GamePlay", "GameOver"}));
@@ -235,7 +192,7 @@ TEST_F(GameOverFlow, ADialogOpenedDuringTheAnnouncementIsClosedForTheGameOverScr
   Ok(d, "wait 0.6");
   Ok(d, "key back");
   EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"GamePlay", "Quit-Confirm-Play"}));
-  WaitForGameOverScreen();
+  WaitForGameOverScreen(d);
   EXPECT_EQ(Screens(Ok(d, "dump")), (Names{"GamePlay", "GameOver"}));
   Ok(d, "wait 0.6");
   Ok(d, "key back");
@@ -290,7 +247,7 @@ TEST_F(GameOverFlow, ADiscardNeverEndsTheGame) {
 
 TEST_F(GameOverFlow, AfterARetryUndoIsHiddenUntilAMoveAndNeverBringsBackAMoveTakenBack) {
   EndTheGame();
-  WaitForGameOverScreen();
+  WaitForGameOverScreen(d);
   Ok(d, "wait 0.6");
   Ok(d, "click OnRetryButtonPressed");
   Ok(d, "wait 1.5");

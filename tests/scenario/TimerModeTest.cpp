@@ -17,6 +17,7 @@ using Tessera::Driver;
 using Tessera::Testing::Names;
 using Tessera::Testing::Ok;
 using Tessera::Testing::Screens;
+using Tessera::Testing::WaitForGameOverScreen;
 using namespace Zorvik::Plenthor;
 
 namespace {
@@ -42,16 +43,6 @@ protected:
 
   json Timer() { return Ok(d, "dump")["timer"]; }
   double Left() { return Timer()["left"].get<double>(); }
-
-  // Steps until the game-over screen is on top; false if it never comes.
-  bool WaitForGameOver() {
-    for (int i = 0; i < 400; ++i) {
-      const Names screens = Screens(Ok(d, "dump"));
-      if (!screens.empty() && screens.back() == "GameOver") return true;
-      Ok(d, "frames 1");
-    }
-    return false;
-  }
 
   // A row and a column full but for the cell they share, and a single cell in the hand.
   void CrossMissingItsCentre(int row, int column) {
@@ -103,7 +94,7 @@ TEST_F(TimerMode, AFreshGameDrainsAFullGreenBarLinearlyTurnsRedAt150AndEndsAfter
   EXPECT_EQ(dump["timer"]["width"], 0);
   EXPECT_EQ(dump["timer"]["value"], 0);
   EXPECT_FALSE(dump["timer"]["running"].get<bool>());
-  ASSERT_TRUE(WaitForGameOver());
+  ASSERT_FALSE(WaitForGameOverScreen(d).empty());
   EXPECT_EQ(Ok(d, "dump")["gameOver"]["reason"], "Time is up");
 }
 
@@ -176,7 +167,7 @@ TEST_F(TimerMode, ThePlayRunsAgainOnlyWhenTheLastReasonEnds) {
 TEST_F(TimerMode, BehindTheGameOverScreenTheBarIsFullAndStillUntilRetryStartsIt) {
   Ok(d, "wait 120");
   ASSERT_TRUE(Ok(d, "dump")["play"]["gameEnding"].get<bool>());
-  ASSERT_TRUE(WaitForGameOver());
+  ASSERT_FALSE(WaitForGameOverScreen(d).empty());
   json t = Timer();
   EXPECT_EQ(t["width"], 555);
   EXPECT_EQ(t["value"], 120);

@@ -33,4 +33,17 @@ inline Names Clips(const nlohmann::json& dump) {
   return clips;
 }
 
+// Steps until the game-over screen is on top of the stack; the dump of the frame it appeared in,
+// or an empty object (and a failure) when it never comes.
+inline nlohmann::json WaitForGameOverScreen(Driver& d) {
+  for (int i = 0; i < 400; ++i) {
+    nlohmann::json dump = Ok(d, "dump");
+    const Names screens = Screens(dump);
+    if (!screens.empty() && screens.back() == "GameOver") return dump;
+    Ok(d, "frames 1");
+  }
+  ADD_FAILURE() << "no game-over screen";
+  return nlohmann::json::object();
+}
+
 }  // namespace Tessera::Testing

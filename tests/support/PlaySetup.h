@@ -31,6 +31,13 @@ inline void FillCells(const std::function<bool(int, int)>& filled) {
   }
 }
 
+// Two holes in every row and every column of a 10 × 10 board, none next to another: only a single
+// cell fits, and filling one completes no line.
+inline bool IsIsolatedHole(int row, int column) { return column == row || column == (row + 5) % 10; }
+inline void FillAllButIsolatedHoles() {
+  FillCells([](int r, int c) { return !IsIsolatedHole(r, c); });
+}
+
 // The slots' pieces replaced by copies of the named templates (an empty name: no piece).
 inline void Hand(const std::vector<std::string>& names) {
   using namespace Zorvik::Plenthor;
