@@ -8,6 +8,7 @@
 //   OnDestroy  once, when it is destroyed (only if it was awoken);
 //   OnApplicationFocus / OnApplicationPause   the platform's notices, to every enabled, active component.
 // Delayed calls and timed sequences started by a component end with it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -62,6 +63,10 @@ public:
   // The named sequences run to their end now, waits skipped (see Scheduler::Complete).
   bool CompleteRoutine(const std::string& name);
 
+  // A word the layers above may use to remember what kind of component this is (which of their
+  // interfaces it implements): worked out once with a cast, then read without one. Zero until then.
+  std::uint32_t& KindCache() const { return kindCache_; }
+
   // Set up by Object::AddComponent; not for direct use.
   template <typename T>
   void ConfigureFor();
@@ -84,7 +89,10 @@ private:
   bool destroyNotified_ = false;
   bool wantsUpdate_ = true;
   bool wantsLateUpdate_ = true;
+  mutable std::uint32_t kindCache_ = 0;
   std::size_t behaviourIndex_ = static_cast<std::size_t>(-1);
+  std::size_t updateIndex_ = static_cast<std::size_t>(-1);
+  std::size_t lateUpdateIndex_ = static_cast<std::size_t>(-1);
 };
 
 template <typename T>

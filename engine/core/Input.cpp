@@ -45,6 +45,11 @@ std::vector<PointerInput> Input::TakePointerEvents() {
   return out;
 }
 
+void Input::TakePointerEvents(std::vector<PointerInput>& into) {
+  into.clear();
+  into.swap(S().pointer);
+}
+
 void Input::Reset() { S() = State{}; }
 
 }  // namespace Engine

@@ -33,6 +33,8 @@ public:
   static void BeginFrame();
   // Takes the pointer events queued since the last call.
   static std::vector<PointerInput> TakePointerEvents();
+  // The same into `into` (emptied first), trading buffers so that neither side allocates again.
+  static void TakePointerEvents(std::vector<PointerInput>& into);
   static void Reset();
 };
 

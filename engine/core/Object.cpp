@@ -1,6 +1,8 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -27,6 +29,7 @@ Object* Object::Create(const std::string& name, Object* parent) {
     parent->children_.push_back(std::move(owned));
   else
     scene->AddRoot(std::move(owned));
+  obj->MarkBoundsDirtyUp();
   return obj;
 }
 
@@ -101,6 +104,7 @@ void Object::ForEachDescendant(const std::function<void(Object*)>& fn, bool incl
 
 std::unique_ptr<Object> Object::DetachFromParent() {
   if (!parent_) return scene_->DetachRoot(this);
+  parent_->MarkBoundsDirtyUp();
   auto& list = parent_->children_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == this) {
@@ -128,6 +132,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     parent->children_.push_back(std::move(owned));
   else
     scene_->AddRoot(std::move(owned));
+  MarkTransformDirty();
+  MarkBoundsDirtyUp();
   if (worldPositionStays) {
     const float parentRot = parent ? parent->WorldRotation() : 0.0f;
     const Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
@@ -251,6 +257,7 @@ Object* Object::Instantiate(const Object* source, Object* parent) {
   CloneMap map;
   Object* copy = CloneTree(source, parent, map);
   copy->name_ = source->name_ + "(Clone)";
+  copy->MarkBoundsDirtyUp();
   // Remap first, attach next, wake last: Awake and OnEnable see a finished tree.
   copy->ForEachDescendant([&](Object* o) {
     for (auto& c : o->components_) c->RemapReferences(map);
@@ -267,9 +274,48 @@ Object* Object::Instantiate(const Object* source, Object* parent) {
 
 // --- transform ---
 
-Vec2 Object::RectSize() const {
-  const Vec2 parentSize = parent_ ? parent_->RectSize() : Vec2{};
-  return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+namespace {
+std::vector<Handle<Object>>& MovedList() {
+  static std::vector<Handle<Object>> moved;
+  return moved;
+}
+}  // namespace
+
+void Object::TakeMoved(std::vector<Handle<Object>>& into) {
+  into.clear();
+  into.swap(MovedList());
+  for (const auto& h : into)
+    if (Object* o = h.Get()) o->movedListed_ = false;
+}
+
+void Object::MarkTransformDirty() {
+  if (transformDirty_) return;  // its subtree is dirty already, and so are its ancestors' boxes
+  transformDirty_ = true;
+  boundsDirty_ = true;
+  if (watchers_ > 0 && !movedListed_) {
+    movedListed_ = true;
+    MovedList().emplace_back(this);
+  }
+  for (const auto& ch : children_) ch->MarkTransformDirty();
+  MarkBoundsDirtyUp();
+}
+
+void Object::MarkBoundsDirtyUp() {
+  boundsDirty_ = true;
+  for (const Object* o = parent_; o && !o->boundsDirty_; o = o->parent_) o->boundsDirty_ = true;
+}
+
+void Object::RefreshTransform() const {
+  // The same arithmetic, in the same order, as computing each value from the root.
+  const WorldCache* parent = parent_ ? &parent_->Cached() : nullptr;
+  cache_.rectSize = (parent ? parent->rectSize : Vec2{}) * (anchorMax_ - anchorMin_) + sizeDelta_;
+  const Affine local = LocalMatrix();
+  cache_.localToWorld = parent ? parent->localToWorld * local : local;
+  cache_.worldRotation = parent ? parent->worldRotation + localRotation_ : localRotation_;
+  cache_.lossyScale = parent ? Vec3{parent->lossyScale.x * localScale_.x, parent->lossyScale.y * localScale_.y,
+                                    parent->lossyScale.z * localScale_.z}
+                             : localScale_;
+  transformDirty_ = false;
 }
 
 Vec2 Object::RectMin() const { return (pivot_ * RectSize()) * -1.0f; }
@@ -287,38 +333,66 @@ Vec3 Object::LocalPosition() const {
 }
 
 void Object::SetLocalPosition(Vec3 p) {
-  anchoredPosition_ = Vec2{p.x, p.y} - AnchorReference();
+  const Vec2 anchored = Vec2{p.x, p.y} - AnchorReference();
+  if (anchored == anchoredPosition_ && p.z == z_) return;
+  anchoredPosition_ = anchored;
   z_ = p.z;
+  MarkTransformDirty();
+}
+
+void Object::SetLocalScale(Vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  MarkTransformDirty();
+}
+
+void Object::SetLocalRotation(float degrees) {
+  if (degrees == localRotation_) return;
+  localRotation_ = degrees;
+  MarkTransformDirty();
+}
+
+void Object::SetAnchors(Vec2 min, Vec2 max) {
+  if (min == anchorMin_ && max == anchorMax_) return;
+  anchorMin_ = min;
+  anchorMax_ = max;
+  MarkTransformDirty();
+}
+
+void Object::SetPivot(Vec2 v) {
+  if (v == pivot_) return;
+  pivot_ = v;
+  MarkTransformDirty();
+}
+
+void Object::SetAnchoredPosition(Vec2 v) {
+  if (v == anchoredPosition_) return;
+  anchoredPosition_ = v;
+  MarkTransformDirty();
+}
+
+void Object::SetSizeDelta(Vec2 v) {
+  if (v == sizeDelta_) return;
+  sizeDelta_ = v;
+  MarkTransformDirty();
 }
 
 void Object::StretchToParent() {
-  anchorMin_ = {0, 0};
-  anchorMax_ = {1, 1};
-  sizeDelta_ = {};
-  anchoredPosition_ = {};
+  SetAnchors({0, 0}, {1, 1});
+  SetSizeDelta({});
+  SetAnchoredPosition({});
 }
 
 Affine Object::LocalMatrix() const { return Affine::TRS(LocalPosition(), localRotation_, localScale_); }
 
-Affine Object::LocalToWorld() const {
-  return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+Vec3 Object::WorldPosition() const {
+  const Affine& m = Cached().localToWorld;
+  return {m.tx, m.ty, m.tz};
 }
-
-Vec3 Object::WorldPosition() const { return parent_ ? parent_->LocalToWorld().Apply(LocalPosition()) : LocalPosition(); }
 
 void Object::SetWorldPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->WorldToLocal().Apply(p) : p); }
 
-float Object::WorldRotation() const { return parent_ ? parent_->WorldRotation() + localRotation_ : localRotation_; }
-
-void Object::SetWorldRotation(float degrees) {
-  localRotation_ = degrees - (parent_ ? parent_->WorldRotation() : 0.0f);
-}
-
-Vec3 Object::LossyScale() const {
-  if (!parent_) return localScale_;
-  const Vec3 p = parent_->LossyScale();
-  return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-}
+void Object::SetWorldRotation(float degrees) { SetLocalRotation(degrees - (parent_ ? parent_->WorldRotation() : 0.0f)); }
 
 void Object::WorldCorners(Vec3 out[4]) const {
   const Vec2 mn = RectMin();
@@ -331,12 +405,40 @@ void Object::WorldCorners(Vec3 out[4]) const {
 }
 
 bool Object::RectContainsWorldPoint(Vec2 world) const {
-  const Affine m = LocalToWorld();
+  const Affine& m = Cached().localToWorld;
   if (m.Determinant() == 0) return false;
   const Vec3 local = m.Inverse().Apply({world.x, world.y, 0});
   const Vec2 mn = RectMin();
   const Vec2 sz = RectSize();
   return local.x >= mn.x && local.x <= mn.x + sz.x && local.y >= mn.y && local.y <= mn.y + sz.y;
+}
+
+const Object::Bounds& Object::SubtreeBounds() const {
+  if (!boundsDirty_) return bounds_;
+  Vec3 corners[4];
+  WorldCorners(corners);
+  Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vec3& p : corners) {
+    b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+    b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+  }
+  for (const auto& ch : children_) {
+    const Bounds& cb = ch->SubtreeBounds();
+    b.minX = std::min(b.minX, cb.minX), b.maxX = std::max(b.maxX, cb.maxX);
+    b.minY = std::min(b.minY, cb.minY), b.maxY = std::max(b.maxY, cb.maxY);
+  }
+  // The exact tests map the point back through the inverse transform, whose rounding differs
+  // from the corners' a little; a slightly larger box never drops a point they would take.
+  // A box that is not finite (a collapsed or overflowing transform) takes every point.
+  const float slack = 1e-4f * (std::fabs(b.minX) + std::fabs(b.maxX) + std::fabs(b.minY) + std::fabs(b.maxY)) + 1e-6f;
+  if (std::isfinite(slack)) {
+    bounds_ = {b.minX - slack, b.minY - slack, b.maxX + slack, b.maxY + slack};
+  } else {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    bounds_ = {-inf, -inf, inf, inf};
+  }
+  boundsDirty_ = false;
+  return bounds_;
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // An object of the scene tree: a name, a parent, ordered children, an active flag, a transform
 // (with the UI rectangle every object carries) and the components it owns.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +95,9 @@ public:
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same walk without building a list: fn(T*) for each, in the same order.
+  template <typename T, typename Fn>
+  void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
   template <typename T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -102,19 +106,22 @@ public:
   static void DestroyImmediate(Component* component);
 
   // --- transform ---
+  // World transforms and rectangle sizes are cached and recomputed only after something they
+  // depend on changed: every setter below marks the object and everything under it, and a query
+  // recomputes the marked chain from the first clean ancestor down.
   Vec3 LocalPosition() const;
   void SetLocalPosition(Vec3 p);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s);
   float LocalRotation() const { return localRotation_; }  // degrees about z
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees);
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 p);
-  float WorldRotation() const;
+  float WorldRotation() const { return Cached().worldRotation; }
   void SetWorldRotation(float degrees);
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return Cached().lossyScale; }
   Affine LocalMatrix() const;
-  Affine LocalToWorld() const;
+  Affine LocalToWorld() const { return Cached().localToWorld; }
   Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().Apply(world); }
@@ -125,14 +132,14 @@ public:
   Vec2 Pivot() const { return pivot_; }
   Vec2 AnchoredPosition() const { return anchoredPosition_; }
   Vec2 SizeDelta() const { return sizeDelta_; }
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min, anchorMax_ = max; }
-  void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
-  void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
-  void SetPivot(Vec2 v) { pivot_ = v; }
-  void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
-  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+  void SetAnchors(Vec2 min, Vec2 max);
+  void SetAnchorMin(Vec2 v) { SetAnchors(v, anchorMax_); }
+  void SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
+  void SetPivot(Vec2 v);
+  void SetAnchoredPosition(Vec2 v);
+  void SetSizeDelta(Vec2 v);
   // Width and height of the rectangle, from the parent's rectangle, the anchors and the size delta.
-  Vec2 RectSize() const;
+  Vec2 RectSize() const { return Cached().rectSize; }
   // Lower-left corner of the rectangle in local coordinates (the pivot sits at the local origin).
   Vec2 RectMin() const;
   // Stretch to fill the parent: anchors (0,0)-(1,1), size delta 0, anchored position 0.
@@ -141,6 +148,22 @@ public:
   void WorldCorners(Vec3 out[4]) const;
   bool RectContainsWorldPoint(Vec2 world) const;
 
+  // A world-space box around this object's rectangle and everything under it (active or not),
+  // a little larger than exact; a subtree whose box misses a point has no rectangle there.
+  struct Bounds {
+    float minX, minY, maxX, maxY;
+    bool Contains(Vec2 p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+  };
+  const Bounds& SubtreeBounds() const;
+
+  // A system that keeps its own record of where some objects are (the 2D physics' grid of
+  // colliders) watches them: a watched object whose transform changes is listed once, until the
+  // system takes the list. Watches are counted, one per watching component.
+  void Watch() { ++watchers_; }
+  void Unwatch() { watchers_ -= watchers_ > 0 ? 1 : 0; }
+  // Moves the watched objects that changed since the last call into `into` (emptied first).
+  static void TakeMoved(std::vector<Handle<Object>>& into);
+
   Scene* GetScene() const { return scene_; }
 
 private:
@@ -148,6 +171,21 @@ private:
   friend class Component;
   explicit Object(std::string name);
   Vec2 AnchorReference() const;  // local position of the anchor reference point, from the parent
+  struct WorldCache {
+    Affine localToWorld;
+    Vec2 rectSize;
+    float worldRotation = 0;
+    Vec3 lossyScale = Vec3::One();
+  };
+  const WorldCache& Cached() const {
+    if (transformDirty_) RefreshTransform();
+    return cache_;
+  }
+  void RefreshTransform() const;
+  // Something this object's transform or rectangle depends on changed: it and its subtree are
+  // recomputed on their next query, and the boxes of its ancestors are grown or shrunk again.
+  void MarkTransformDirty();
+  void MarkBoundsDirtyUp();
   void AttachComponent(Component* c);
   void PropagateActive(bool parentActive);
   void MarkDestroying();
@@ -169,6 +207,15 @@ private:
   float localRotation_ = 0;
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 anchoredPosition_{}, sizeDelta_{};
+
+  // Invariants: a dirty transform has a dirty subtree (so marking stops at the first dirty one),
+  // and a dirty box has a dirty parent box.
+  mutable bool transformDirty_ = true;
+  mutable bool boundsDirty_ = true;
+  bool movedListed_ = false;
+  std::uint32_t watchers_ = 0;
+  mutable WorldCache cache_;
+  mutable Bounds bounds_{};
 };
 
 }  // namespace Engine
@@ -217,13 +264,17 @@ T* Object::GetComponentInChildren(bool includeInactive) const {
 template <typename T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  std::function<void(const Object*)> walk = [&](const Object* o) {
-    if (!includeInactive && !o->activeInHierarchy_) return;
-    for (T* t : o->GetComponents<T>()) out.push_back(t);
-    for (const auto& ch : o->children_) walk(ch.get());
-  };
-  walk(this);
+  ForEachComponentInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
   return out;
+}
+
+template <typename T, typename Fn>
+void Object::ForEachComponentInChildren(Fn&& fn, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (!c->IsDestroying())
+      if (auto* t = dynamic_cast<T*>(c.get())) fn(t);
+  for (const auto& ch : children_) ch->ForEachComponentInChildren<T>(fn, includeInactive);
 }
 
 template <typename T>

@@ -116,18 +116,18 @@ std::size_t Scene::ObjectCount() const {
 
 void Scene::BroadcastFocus(bool hasFocus) {
   hasFocus_ = hasFocus;
-  const std::size_t n = behaviours_.size();
+  const std::size_t n = behaviours_.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = behaviours_.items[i];
     if (c && c->IsActiveAndEnabled()) SafeCall("OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
   }
 }
 
 void Scene::BroadcastPause(bool paused) {
   paused_ = paused;
-  const std::size_t n = behaviours_.size();
+  const std::size_t n = behaviours_.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = behaviours_.items[i];
     if (c && c->IsActiveAndEnabled()) SafeCall("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
 }
@@ -158,17 +158,36 @@ void Scene::RunHooks(FramePhase phase) {
 
 // --- behaviours ---
 
+void Scene::BehaviourList::Add(Component* c, std::size_t& index) {
+  index = items.size();
+  items.push_back(c);
+}
+
+void Scene::BehaviourList::Remove(Component* c, std::size_t& index) {
+  if (index < items.size() && items[index] == c) {
+    items[index] = nullptr;
+    ++dead;
+  }
+  index = static_cast<std::size_t>(-1);
+}
+
+void Scene::BehaviourList::Compact(std::size_t Component::*index) {
+  if (dead <= 64 || dead * 4 <= items.size()) return;
+  std::erase(items, nullptr);
+  for (std::size_t i = 0; i < items.size(); ++i) items[i]->*index = i;
+  dead = 0;
+}
+
 void Scene::RegisterBehaviour(Component* c) {
-  c->behaviourIndex_ = behaviours_.size();
-  behaviours_.push_back(c);
+  behaviours_.Add(c, c->behaviourIndex_);
+  if (c->wantsUpdate_) updaters_.Add(c, c->updateIndex_);
+  if (c->wantsLateUpdate_) lateUpdaters_.Add(c, c->lateUpdateIndex_);
 }
 
 void Scene::UnregisterBehaviour(Component* c) {
-  if (c->behaviourIndex_ < behaviours_.size() && behaviours_[c->behaviourIndex_] == c) {
-    behaviours_[c->behaviourIndex_] = nullptr;
-    ++deadBehaviours_;
-  }
-  c->behaviourIndex_ = static_cast<std::size_t>(-1);
+  behaviours_.Remove(c, c->behaviourIndex_);
+  updaters_.Remove(c, c->updateIndex_);
+  lateUpdaters_.Remove(c, c->lateUpdateIndex_);
 }
 
 void Scene::QueueStart(Component* c) {
@@ -177,9 +196,10 @@ void Scene::QueueStart(Component* c) {
 }
 
 void Scene::RunStarts() {
-  std::vector<Handle<Component>> queue;
-  queue.swap(startQueue_);
-  for (const auto& h : queue) {
+  // Starts may queue more starts: those wait for the next frame. Both lists keep their capacity.
+  starting_.clear();
+  starting_.swap(startQueue_);
+  for (const auto& h : starting_) {
     Component* c = h.Get();
     if (!c) continue;
     c->startQueued_ = false;
@@ -191,10 +211,12 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates(bool late) {
-  const std::size_t n = behaviours_.size();
+  // Components added during the walk are not started yet, so the length taken here is enough.
+  const std::vector<Component*>& list = (late ? lateUpdaters_ : updaters_).items;
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (!c || !c->started_ || !(late ? c->wantsLateUpdate_ : c->wantsUpdate_) || !c->IsActiveAndEnabled()) continue;
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
     if (late)
       SafeCall("LateUpdate", [c] { c->LateUpdate(); });
     else
@@ -205,20 +227,18 @@ void Scene::RunUpdates(bool late) {
 void Scene::FlushDestroyed() {
   // Destruction notices may destroy more; go until nothing is left, within reason.
   for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
-    std::vector<Handle<Component>> comps;
-    comps.swap(destroyComponents_);
-    for (const auto& h : comps)
+    destroyingComponents_.clear();
+    destroyingComponents_.swap(destroyComponents_);
+    for (const auto& h : destroyingComponents_)
       if (Component* c = h.Get()) Object::DestroyImmediate(c);
-    std::vector<Handle<Object>> objs;
-    objs.swap(destroyObjects_);
-    for (const auto& h : objs)
+    destroyingObjects_.clear();
+    destroyingObjects_.swap(destroyObjects_);
+    for (const auto& h : destroyingObjects_)
       if (Object* o = h.Get()) Object::DestroyImmediate(o);
   }
-  if (deadBehaviours_ > 64 && deadBehaviours_ * 4 > behaviours_.size()) {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
-    deadBehaviours_ = 0;
-  }
+  behaviours_.Compact(&Component::behaviourIndex_);
+  updaters_.Compact(&Component::updateIndex_);
+  lateUpdaters_.Compact(&Component::lateUpdateIndex_);
 }
 
 }  // namespace Engine

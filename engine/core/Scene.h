@@ -78,11 +78,20 @@ private:
   void FlushDestroyed();
 
   std::vector<std::unique_ptr<Object>> roots_;
-  std::vector<Component*> behaviours_;
-  std::size_t deadBehaviours_ = 0;
-  std::vector<Handle<Component>> startQueue_;
-  std::vector<Handle<Object>> destroyObjects_;
-  std::vector<Handle<Component>> destroyComponents_;
+  // Every live component, in registration order, and the two per-frame walks: only those that
+  // override Update or LateUpdate, in the same order. A removed one leaves a null behind until
+  // the next sweep.
+  struct BehaviourList {
+    std::vector<Component*> items;
+    std::size_t dead = 0;
+    void Add(Component* c, std::size_t& index);
+    void Remove(Component* c, std::size_t& index);
+    void Compact(std::size_t Component::*index);
+  };
+  BehaviourList behaviours_, updaters_, lateUpdaters_;
+  std::vector<Handle<Component>> startQueue_, starting_;
+  std::vector<Handle<Object>> destroyObjects_, destroyingObjects_;
+  std::vector<Handle<Component>> destroyComponents_, destroyingComponents_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<TweenSystem> tweens_;
   struct Hook {

@@ -5,34 +5,37 @@
 #include <limits>
 
 #include "engine/core/Object.h"
+#include "engine/ui/ColliderGrid.h"
 
 namespace Engine {
 
-namespace {
-std::vector<BoxCollider2D*>& Registry2D() {
-  static std::vector<BoxCollider2D*> colliders;
-  return colliders;
+BoxCollider2D::BoxCollider2D(const BoxCollider2D& other) : Component(other), size_(other.size_), offset_(other.offset_) {}
+
+BoxCollider2D::~BoxCollider2D() { ColliderGrid::Instance().Remove(this); }
+
+const std::vector<BoxCollider2D*>& BoxCollider2D::Enabled() { return ColliderGrid::Instance().Enabled(); }
+
+void BoxCollider2D::OnEnable() { ColliderGrid::Instance().Add(this); }
+
+void BoxCollider2D::OnDisable() { ColliderGrid::Instance().Remove(this); }
+
+void BoxCollider2D::SetSize(Vec2 size) {
+  size_ = size;
+  ColliderGrid::Instance().Reshaped(this);
 }
-}  // namespace
 
-BoxCollider2D::~BoxCollider2D() { std::erase(Registry2D(), this); }
-
-const std::vector<BoxCollider2D*>& BoxCollider2D::Enabled() { return Registry2D(); }
-
-void BoxCollider2D::OnEnable() {
-  auto& r = Registry2D();
-  if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+void BoxCollider2D::SetOffset(Vec2 offset) {
+  offset_ = offset;
+  ColliderGrid::Instance().Reshaped(this);
 }
-
-void BoxCollider2D::OnDisable() { std::erase(Registry2D(), this); }
 
 bool BoxCollider2D::ContainsPoint(Vec2 world) const {
   const Object* o = GetObject();
   if (!o) return false;
-  const Affine m = o->LocalToWorld();
+  const Affine& m = o->LocalToWorld();
   if (m.Determinant() == 0) return false;
-  const Vec2 p = m.Inverse().Apply({world.x, world.y, 0}).XY() - offset;
-  const float hx = std::fabs(size.x) / 2, hy = std::fabs(size.y) / 2;
+  const Vec2 p = m.Inverse().Apply({world.x, world.y, 0}).XY() - offset_;
+  const float hx = std::fabs(size_.x) / 2, hy = std::fabs(size_.y) / 2;
   return p.x >= -hx && p.x <= hx && p.y >= -hy && p.y <= hy;
 }
 
@@ -44,9 +47,9 @@ bool BoxCollider2D::IntersectRay(Vec2 origin, Vec2 unitDirection, float maxDista
   // The transform is affine, so a point t world units along the ray is t steps of the local
   // direction along the local ray: the slab test in local space gives world distances directly.
   const Affine inv = m.Inverse();
-  const Vec2 lo = inv.Apply({origin.x, origin.y, 0}).XY() - offset;
+  const Vec2 lo = inv.Apply({origin.x, origin.y, 0}).XY() - offset_;
   const Vec2 ld = inv.ApplyVector(unitDirection);
-  const float half[2] = {std::fabs(size.x) / 2, std::fabs(size.y) / 2};
+  const float half[2] = {std::fabs(size_.x) / 2, std::fabs(size_.y) / 2};
   const float org[2] = {lo.x, lo.y};
   const float dir[2] = {ld.x, ld.y};
   float tEnter = 0;
@@ -71,9 +74,9 @@ bool BoxCollider2D::IntersectRay(Vec2 origin, Vec2 unitDirection, float maxDista
 void BoxCollider2D::WorldCorners(Vec2 out[4]) const {
   const Object* o = GetObject();
   const Affine m = o ? o->LocalToWorld() : Affine{};
-  const float hx = std::fabs(size.x) / 2, hy = std::fabs(size.y) / 2;
+  const float hx = std::fabs(size_.x) / 2, hy = std::fabs(size_.y) / 2;
   const Vec2 local[4] = {{-hx, -hy}, {-hx, hy}, {hx, hy}, {hx, -hy}};
-  for (int i = 0; i < 4; ++i) out[i] = m.Apply({local[i].x + offset.x, local[i].y + offset.y, 0}).XY();
+  for (int i = 0; i < 4; ++i) out[i] = m.Apply({local[i].x + offset_.x, local[i].y + offset_.y, 0}).XY();
 }
 
 }  // namespace Engine

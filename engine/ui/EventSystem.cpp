@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -27,11 +26,49 @@ std::vector<EventSystem*>& Systems() {
 
 bool Live(const Object* o) { return o && o->ActiveInHierarchy() && !o->IsDestroying(); }
 
+// What a component is to the pointer, found by casts once per component and kept in its kind word.
+enum Kind : std::uint32_t {
+  kKnown = 1u << 0,
+  kGraphic = 1u << 1,
+  kDown = 1u << 2,
+  kUp = 1u << 3,
+  kClick = 1u << 4,
+  kBeginDrag = 1u << 5,
+  kDrag = 1u << 6,
+  kEndDrag = 1u << 7,
+  kCancel = 1u << 8,
+};
+
+std::uint32_t Kinds(const Component* c) {
+  std::uint32_t& k = c->KindCache();
+  if (!(k & kKnown)) {
+    k |= kKnown;
+    if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
+    if (dynamic_cast<const IPointerDownHandler*>(c)) k |= kDown;
+    if (dynamic_cast<const IPointerUpHandler*>(c)) k |= kUp;
+    if (dynamic_cast<const IPointerClickHandler*>(c)) k |= kClick;
+    if (dynamic_cast<const IBeginDragHandler*>(c)) k |= kBeginDrag;
+    if (dynamic_cast<const IDragHandler*>(c)) k |= kDrag;
+    if (dynamic_cast<const IEndDragHandler*>(c)) k |= kEndDrag;
+    if (dynamic_cast<const IPointerCancelHandler*>(c)) k |= kCancel;
+  }
+  return k;
+}
+
+template <class I> constexpr std::uint32_t KindOf();
+template <> constexpr std::uint32_t KindOf<IPointerDownHandler>() { return kDown; }
+template <> constexpr std::uint32_t KindOf<IPointerUpHandler>() { return kUp; }
+template <> constexpr std::uint32_t KindOf<IPointerClickHandler>() { return kClick; }
+template <> constexpr std::uint32_t KindOf<IBeginDragHandler>() { return kBeginDrag; }
+template <> constexpr std::uint32_t KindOf<IDragHandler>() { return kDrag; }
+template <> constexpr std::uint32_t KindOf<IEndDragHandler>() { return kEndDrag; }
+template <> constexpr std::uint32_t KindOf<IPointerCancelHandler>() { return kCancel; }
+
 template <class I>
 bool HasHandler(const Object* o) {
   if (!Live(o)) return false;
   for (const auto& c : o->Components())
-    if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+    if ((Kinds(c.get()) & KindOf<I>()) && c->IsActiveAndEnabled()) return true;
   return false;
 }
 
@@ -43,39 +80,79 @@ Object* FindHandler(Object* start) {
   return nullptr;
 }
 
+// Open while the event system that is delivering stays enabled and has not been disabled since.
+struct Gate {
+  Handle<EventSystem> system;
+  std::uint64_t epoch;
+  bool operator()() const;
+};
+
 // Calls the handler on every enabled component of `target` that has one, for as long as the
 // gate stays open. Handles are taken first: a handler may destroy its neighbours.
-template <class I>
-void Send(Object* target, const std::function<bool()>& open, const char* what,
-          void (I::*method)(PointerEventData&), PointerEventData& data) {
+template <class I, class Open>
+void Send(Object* target, const Open& open, const char* what, void (I::*method)(PointerEventData&),
+          PointerEventData& data) {
   if (!Live(target)) return;
-  std::vector<Handle<Component>> list;
-  for (const auto& c : target->Components())
-    if (dynamic_cast<I*>(c.get())) list.emplace_back(c.get());
-  for (const auto& h : list) {
+  constexpr std::size_t kInPlace = 8;  // more handlers of one kind on one object than any screen has
+  Handle<Component> inPlace[kInPlace];
+  std::vector<Handle<Component>> more;
+  std::size_t n = 0;
+  for (const auto& c : target->Components()) {
+    if (!(Kinds(c.get()) & KindOf<I>())) continue;
+    if (n < kInPlace)
+      inPlace[n] = c.get();
+    else
+      more.emplace_back(c.get());
+    ++n;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
     if (!open()) return;
-    Component* c = h.Get();
+    Component* c = (i < kInPlace ? inPlace[i] : more[i - kInPlace]).Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
     I* handler = dynamic_cast<I*>(c);
     Scene::SafeCall(what, [&] { (handler->*method)(data); });
   }
 }
 
-void CollectHits(Object* o, Vec2 world, std::vector<Object*>& hits) {
-  if (!Live(o)) return;
-  for (const Graphic* g : o->GetComponents<Graphic>())
-    if (g->raycastTarget && g->IsActiveAndEnabled()) {
-      if (o->RectContainsWorldPoint(world)) hits.push_back(o);
-      break;
+// Depth-first in child order, so that later hits lie on top. A subtree whose box misses the point
+// is left out whole: a walk costs what lies under the pointer, not the whole tree.
+template <class Fn>
+void CollectHits(const Object* o, Vec2 world, Fn& hit) {
+  if (!Live(o) || !o->SubtreeBounds().Contains(world)) return;
+  for (const auto& c : o->Components())
+    if (Kinds(c.get()) & kGraphic) {
+      const auto* g = static_cast<const Graphic*>(c.get());
+      if (g->raycastTarget && g->IsActiveAndEnabled()) {
+        if (o->RectContainsWorldPoint(world)) hit(const_cast<Object*>(o));
+        break;
+      }
     }
-  for (std::size_t i = 0; i < o->ChildCount(); ++i) CollectHits(o->Child(i), world, hits);
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) CollectHits(o->Child(i), world, hit);
+}
+
+template <class Fn>
+void Raycast(Vec2 screen, Fn hit) {
+  Scene* scene = Scene::Current();
+  if (!scene) return;
+  for (const auto& root : scene->Roots()) {
+    Object* r = root.get();
+    if (!Live(r)) continue;
+    Canvas* canvas = r->GetComponent<Canvas>();
+    if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+    canvas->Refresh();  // the screen or camera may have changed since the canvas last laid itself out
+    CollectHits(r, RectUtility::ScreenToWorld(screen, canvas->RenderCamera()), hit);
+  }
 }
 
 }  // namespace
 
-EventSystem::EventSystem() { Systems().push_back(this); }
+EventSystem::EventSystem() {
+  pointers_.reserve(kMaxPointers);
+  Systems().push_back(this);
+}
 
 EventSystem::EventSystem(const EventSystem& other) : Component(other), pixelDragThreshold(other.pixelDragThreshold) {
+  pointers_.reserve(kMaxPointers);
   Systems().push_back(this);
 }
 
@@ -90,28 +167,30 @@ EventSystem* EventSystem::Current() {
 
 std::vector<Object*> EventSystem::RaycastAll(Vec2 screen) {
   std::vector<Object*> hits;
-  Scene* scene = Scene::Current();
-  if (!scene) return hits;
-  for (const auto& root : scene->Roots()) {
-    Object* r = root.get();
-    if (!Live(r)) continue;
-    Canvas* canvas = r->GetComponent<Canvas>();
-    if (!canvas || !canvas->IsActiveAndEnabled()) continue;
-    canvas->Refresh();  // the screen or camera may have changed since the canvas last laid itself out
-    CollectHits(r, RectUtility::ScreenToWorld(screen, canvas->RenderCamera()), hits);
-  }
+  Raycast(screen, [&hits](Object* o) { hits.push_back(o); });
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
 
 Object* EventSystem::RaycastTop(Vec2 screen) {
-  const std::vector<Object*> hits = RaycastAll(screen);
-  return hits.empty() ? nullptr : hits.front();
+  Object* top = nullptr;
+  Raycast(screen, [&top](Object* o) { top = o; });
+  return top;
+}
+
+bool Gate::operator()() const {
+  const EventSystem* es = system.Get();
+  return es && es->IsActiveAndEnabled() && es->Epoch() == epoch;
 }
 
 const PointerEventData* EventSystem::PointerData(int pointerId) const {
-  auto it = pointers_.find(pointerId);
-  return it == pointers_.end() ? nullptr : &it->second;
+  for (const PointerEventData& p : pointers_)
+    if (p.pointerId == pointerId) return &p;
+  return nullptr;
+}
+
+PointerEventData* EventSystem::FindPointer(int pointerId) {
+  return const_cast<PointerEventData*>(PointerData(pointerId));
 }
 
 void EventSystem::Awake() {
@@ -124,10 +203,11 @@ void EventSystem::Awake() {
 void EventSystem::CancelPointers() {
   if (pointers_.empty()) return;
   ++epoch_;  // whatever of those presses is still in flight is void
-  std::map<int, PointerEventData> taken;
+  std::vector<PointerEventData> taken;
   taken.swap(pointers_);
-  const std::function<bool()> always = [] { return true; };
-  for (auto& [id, data] : taken) {
+  pointers_.reserve(kMaxPointers);
+  const auto always = [] { return true; };
+  for (PointerEventData& data : taken) {
     Object* press = data.pointerPress.Get();
     Object* drag = data.pointerDrag.Get();
     Send<IPointerCancelHandler>(press, always, "OnPointerCancel", &IPointerCancelHandler::OnPointerCancel, data);
@@ -156,10 +236,6 @@ void EventSystem::OnDestroy() {
   ++epoch_;
 }
 
-bool EventSystem::StillOpen(const Handle<EventSystem>& self, std::uint64_t epoch) {
-  const EventSystem* es = self.Get();
-  return es && es->IsActiveAndEnabled() && es->epoch_ == epoch;
-}
 
 void EventSystem::Pump() {
   // One event system per scene drains the queue: the first awake one, enabled or not, so that
@@ -170,15 +246,15 @@ void EventSystem::Pump() {
       if (es != this) return;
       break;
     }
-  const std::vector<PointerInput> events = Input::TakePointerEvents();
-  if (EventSystem* current = Current()) current->Process(events);
+  Input::TakePointerEvents(events_);  // the two buffers trade places: no allocation
+  if (events_.empty()) return;
+  if (EventSystem* current = Current()) current->Process(events_);
 }
 
 void EventSystem::Process(const std::vector<PointerInput>& events) {
-  const Handle<EventSystem> self(this);
-  const std::uint64_t epoch = epoch_;
+  const Gate open{this, epoch_};
   for (const PointerInput& e : events) {
-    if (!StillOpen(self, epoch)) return;  // disabled or destroyed by a handler: the rest is dropped
+    if (!open()) return;  // disabled or destroyed by a handler: the rest is dropped
     switch (e.action) {
       case PointerAction::Down: Press(e); break;
       case PointerAction::Move: Move(e); break;
@@ -188,18 +264,15 @@ void EventSystem::Process(const std::vector<PointerInput>& events) {
 }
 
 void EventSystem::Press(const PointerInput& e) {
-  const Handle<EventSystem> self(this);
-  const std::uint64_t epoch = epoch_;
-  const std::function<bool()> open = [self, epoch] { return StillOpen(self, epoch); };
+  const Gate open{this, epoch_};
 
   // A second press without a release in between: finish the first one, without a click.
-  if (pointers_.count(e.pointerId)) {
+  if (PointerData(e.pointerId)) {
     Release(e.pointerId, e.position, false);
     if (!open()) return;
   }
 
   // More presses at once than any screen reports: a confused platform; the extra ones are ignored.
-  constexpr std::size_t kMaxPointers = 16;
   if (pointers_.size() >= kMaxPointers) return;
 
   PointerEventData data;
@@ -220,17 +293,18 @@ void EventSystem::Press(const PointerInput& e) {
   }
   data.pointerClick = FindHandler<IPointerClickHandler>(hit.Get());
   data.pointerDrag = FindHandler<IDragHandler>(hit.Get());
-  pointers_[e.pointerId] = data;
+  if (PointerEventData* again = FindPointer(e.pointerId))  // pressed again by a handler meanwhile
+    *again = data;
+  else
+    pointers_.push_back(data);
 }
 
 void EventSystem::Move(const PointerInput& e) {
-  auto it = pointers_.find(e.pointerId);
-  if (it == pointers_.end()) return;  // a pointer hovering without a press: nothing to deliver
-  const Handle<EventSystem> self(this);
-  const std::uint64_t epoch = epoch_;
-  const std::function<bool()> open = [self, epoch] { return StillOpen(self, epoch); };
+  const PointerEventData* held = PointerData(e.pointerId);
+  if (!held) return;  // a pointer hovering without a press: nothing to deliver
+  const Gate open{this, epoch_};
 
-  PointerEventData data = it->second;
+  PointerEventData data = *held;
   data.delta = e.position - data.position;
   data.position = e.position;
   data.pointerCurrentRaycast = RaycastTop(e.position);
@@ -258,17 +332,15 @@ void EventSystem::Move(const PointerInput& e) {
       if (!open()) return;
     }
   }
-  pointers_[e.pointerId] = data;
+  if (PointerEventData* now = FindPointer(e.pointerId)) *now = data;  // a handler may have let it go
 }
 
 void EventSystem::Release(int pointerId, Vec2 position, bool allowClick) {
-  auto it = pointers_.find(pointerId);
-  if (it == pointers_.end()) return;  // a release without a press we saw (or one abandoned): ignored
-  PointerEventData data = it->second;
-  pointers_.erase(it);
-  const Handle<EventSystem> self(this);
-  const std::uint64_t epoch = epoch_;
-  const std::function<bool()> open = [self, epoch] { return StillOpen(self, epoch); };
+  PointerEventData* held = FindPointer(pointerId);
+  if (!held) return;  // a release without a press we saw (or one abandoned): ignored
+  PointerEventData data = *held;
+  pointers_.erase(pointers_.begin() + (held - pointers_.data()));
+  const Gate open{this, epoch_};
 
   data.delta = position - data.position;
   data.position = position;

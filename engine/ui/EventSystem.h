@@ -16,7 +16,6 @@
 // app loses focus or is paused, or when CancelPointers is called, is abandoned without up or
 // end-drag: its pressed and dragged objects are told through IPointerCancelHandler instead.
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,6 +49,7 @@ public:
 
   // Takes the pointer away from every press and drag in progress (see above).
   void CancelPointers();
+  std::uint64_t Epoch() const { return epoch_; }
 
   void Awake() override;
   void OnDisable() override;
@@ -63,9 +63,12 @@ private:
   void Press(const PointerInput& e);
   void Move(const PointerInput& e);
   void Release(int pointerId, Vec2 position, bool allowClick);
-  static bool StillOpen(const Handle<EventSystem>& self, std::uint64_t epoch);
+  PointerEventData* FindPointer(int pointerId);
 
-  std::map<int, PointerEventData> pointers_;
+  // More presses at once than any screen reports: a confused platform; the extra ones are ignored.
+  static constexpr std::size_t kMaxPointers = 16;
+  std::vector<PointerEventData> pointers_;  // reserved for kMaxPointers: a press never allocates
+  std::vector<PointerInput> events_;        // this frame's events, the buffer traded with Input
   std::uint64_t hook_ = 0;
   std::uint64_t epoch_ = 0;  // bumped when disabled: anything in flight from before is void
 };

@@ -69,7 +69,7 @@ TEST_F(UiPhysics2D, CollidersFollowARotatedScaledParent) {
   board->SetLocalRotation(90);
   board->SetLocalScale({2, 3, 1});
   BoxCollider2D* cell = BoxAt("Cell", {1, 0}, {1, 0.5f}, board);
-  cell->offset = {0, 0.5f};
+  cell->SetOffset({0, 0.5f});
   // Local box x in [-0.5, 0.5], y in [0.25, 0.75] around (1, 0) in the board: in the world,
   // x in [7.75, 9.25] and y in [6, 8].
   EXPECT_EQ(Physics2D::OverlapPoint({8.5f, 7}), cell);

@@ -180,8 +180,8 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
   EXPECT_NE(trash->GetComponent<Engine::Image>(), nullptr);
   auto* trashBox = trash->GetComponent<Engine::BoxCollider2D>();
   ASSERT_NE(trashBox, nullptr);
-  EXPECT_GE(trashBox->size.x, 120);
-  EXPECT_GE(trashBox->size.y, 120);
+  EXPECT_GE(trashBox->Size().x, 120);
+  EXPECT_GE(trashBox->Size().y, 120);
   EXPECT_GE(trash->RectSize().x, 120);
   EXPECT_GE(trash->RectSize().y, 120);
   auto* extra = trash->GetComponent<ExtraManager>();
@@ -274,10 +274,10 @@ TEST_P(ScreensTemplate, TheBoardHoldsOnlyItsCellsEachWithAHitBox) {
       EXPECT_EQ(image->sprite, sc.emptySprite);
       auto* box = cell->GetComponent<Engine::BoxCollider2D>();
       ASSERT_NE(box, nullptr);
-      EXPECT_GT(box->size.x, 0.8f * cell->RectSize().x);
-      EXPECT_LE(box->size.x, cell->RectSize().x);
-      EXPECT_GT(box->size.y, 0.7f * cell->RectSize().y);
-      EXPECT_LE(box->size.y, cell->RectSize().y);
+      EXPECT_GT(box->Size().x, 0.8f * cell->RectSize().x);
+      EXPECT_LE(box->Size().x, cell->RectSize().x);
+      EXPECT_GT(box->Size().y, 0.7f * cell->RectSize().y);
+      EXPECT_LE(box->Size().y, cell->RectSize().y);
     }
   EXPECT_EQ(found, sc.cells);
 }
