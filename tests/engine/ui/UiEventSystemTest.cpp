@@ -130,6 +130,26 @@ TEST_F(UiEventSystem, RaycastFindsTargetsTopMostFirst) {
   EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({0, 0})), label->GetObject());
 }
 
+// A raycast leaves out subtrees whose box misses the point; a child outside its parent's rectangle
+// is still found, wherever its parent or an ancestor moves.
+TEST_F(UiEventSystem, RaycastFindsWhatLiesOutsideItsParentAfterEveryMove) {
+  Object* panel = Box("Panel", {0, 0}, {100, 100});
+  Object* holder = Object::Create("Holder", panel);  // no rectangle of its own
+  Object* far = Box("Far", {300, 200}, {50, 50}, holder);
+  EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({300, 200})), far);
+  EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({0, 0})), panel);
+  panel->SetAnchoredPosition({-100, 50});
+  EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({200, 250})), far);
+  EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({300, 200})), nullptr);
+  holder->SetLocalScale({2, 2, 1});
+  EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({500, 450})), far);
+  far->SetParent(canvasObject, true);
+  panel->SetAnchoredPosition({0, 0});
+  EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({500, 450})), far);  // no longer under the panel
+  Object::Create("Grown", far)->AddComponent<Image>()->GetObject()->SetSizeDelta({2000, 10});
+  EXPECT_EQ(EventSystem::RaycastTop(ScreenAt({-400, 450})), far->Child(0));
+}
+
 TEST_F(UiEventSystem, PressBubblesToTheNearestHandlerOfEachKind) {
   Object* panel = Box("Panel", {0, 0}, {600, 600});
   panel->AddComponent<PressRecorder>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/BoxCollider2D.h"
@@ -124,6 +127,60 @@ TEST_F(UiPhysics2D, TiesGoToTreeOrder) {
   // Nearer wins over tree order: the ray from the side meets the wide first box before the child.
   EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}, 10).collider, a);
   EXPECT_NEAR(Physics2D::Raycast({-5, 0}, {1, 0}, 10).distance, 4.0f, kTol);
+}
+
+// The grid files each collider by its world box; every change that moves a box must be seen. A
+// 10 x 10 board of unit cells under a parent: each probe of a cell's centre finds that cell, and
+// only that one, after each step.
+TEST_F(UiPhysics2D, TheGridFollowsEveryChange) {
+  Object* board = Object::Create("Board");
+  Object* other = Object::Create("Other");
+  other->SetLocalPosition({100, 0, 0});
+  std::vector<BoxCollider2D*> cells;
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c)
+      cells.push_back(BoxAt(("Cell_" + std::to_string(r) + "_" + std::to_string(c)).c_str(),
+                            {static_cast<float>(c), static_cast<float>(r)}, {0.9f, 0.9f}, board));
+  // Where cell i's centre is now, from its own transform (not through the grid).
+  auto expectCells = [&](const char* step) {
+    for (BoxCollider2D* cell : cells) {
+      const bool findable = cell->IsActiveAndEnabled();
+      Vec2 corners[4];
+      cell->WorldCorners(corners);
+      const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+      EXPECT_EQ(Physics2D::OverlapPoint(centre), findable ? cell : nullptr) << step << ": " << cell->GetObject()->Name();
+      if (findable) {
+        EXPECT_EQ(Physics2D::Raycast(centre + Vec2{0, 0.3f}, {0, -1}, 0.3f).collider, cell) << step;
+      }
+    }
+  };
+  expectCells("built");
+  const Vec2 oldCentre{3, 4};
+  board->SetLocalPosition({-20, 7, 0});
+  expectCells("board moved");
+  EXPECT_EQ(Physics2D::OverlapPoint(oldCentre), nullptr);  // nothing left behind where it was
+  board->SetLocalScale({2, 0.5f, 1});
+  board->SetLocalRotation(30);
+  expectCells("board scaled and turned");
+  cells[5]->GetObject()->SetParent(other, true);
+  other->SetLocalPosition({-40, 3, 0});
+  expectCells("a cell under another parent that moved");
+  cells[6]->GetObject()->SetActive(false);
+  cells[7]->SetEnabled(false);
+  board->SetLocalPosition({0, 0, 0});  // moved while two are off
+  expectCells("two off, board moved");
+  cells[6]->GetObject()->SetActive(true);
+  cells[7]->SetEnabled(true);
+  expectCells("back on");
+  cells[8]->SetSize({0.2f, 0.2f});
+  cells[9]->SetOffset({0.3f, 0});
+  expectCells("reshaped");
+  BoxCollider2D* huge = BoxAt("Huge", {0, 0}, {1000, 1000});  // far larger than the grid's cell
+  EXPECT_EQ(Physics2D::OverlapPoint({400, -400}), huge);
+  Object::DestroyImmediate(cells[0]->GetObject());
+  cells.erase(cells.begin());
+  huge->SetEnabled(false);
+  expectCells("one destroyed");
 }
 
 }  // namespace
