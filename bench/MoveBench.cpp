@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "app/app/App.h"
+#include "app/driver/Driver.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/data/MemoryPrefsBackend.h"
 #include "engine/data/Prefs.h"
+#include "engine/flow/Tween.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -184,13 +186,17 @@ public:
     return block;
   }
 
-  // Presses on slot s and drags in four frames so that the piece's probe point ends on cell
-  // (r, c); false when the press picked nothing up.
-  bool PressAndDrag(int s, int r, int c) {
+  // Presses on slot s; false when the press picked nothing up.
+  bool Press(int s) {
     const Engine::Object* slot = tray_->Slot(s);
     if (!slot) return false;
     Queue(Engine::PointerAction::Down, ScreenOf(slot->WorldPosition()));
     Frames(1);
+    return Play().SelectedObject() != nullptr;
+  }
+
+  // Where the pointer must be for the held piece's probe point to lie on cell (r, c).
+  bool PointerOver(int r, int c, Engine::Vec2& out) const {
     const Engine::Object* piece = Play().SelectedObject();
     const Block* block = piece ? piece->GetComponent<Block>() : nullptr;
     const Engine::Object* anchor = block ? block->ObjectDetails.ColliderObject.Get() : nullptr;
@@ -198,16 +204,42 @@ public:
     if (!anchor || !cell || !cell->block) return false;
     const Engine::Vec3 probe = anchor->WorldPosition(), pieceAt = piece->WorldPosition();
     const Engine::Vec3 target = cell->block->GetObject()->WorldPosition();
-    const Engine::Vec2 end = ScreenOf({target.x - (probe.x - pieceAt.x), target.y - (probe.y - pieceAt.y), 0});
-    const Engine::Vec2 from = pointer_;
-    constexpr int kSteps = 4;
-    for (int i = 1; i <= kSteps; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(kSteps);
-      Queue(Engine::PointerAction::Move, from + (end - from) * t);
-      Frames(1);
-    }
+    const Engine::Vec2 under = ScreenOf({target.x - (probe.x - pieceAt.x), target.y - (probe.y - pieceAt.y), 0});
+    out = under;
     return true;
   }
+
+  // One frame that moves the pointer to `to`.
+  void MoveTo(Engine::Vec2 to) {
+    Queue(Engine::PointerAction::Move, to);
+    Frames(1);
+  }
+
+  // Presses on slot s and drags in four frames so that the piece's probe point ends on cell
+  // (r, c); false when the press picked nothing up.
+  bool PressAndDrag(int s, int r, int c) {
+    if (!Press(s)) return false;
+    return DragOver(r, c);
+  }
+
+  // Four frames of moves that bring the held piece's probe point onto cell (r, c).
+  bool DragOver(int r, int c) {
+    Engine::Vec2 end;
+    if (!PointerOver(r, c, end)) return false;
+    const Engine::Vec2 from = pointer_;
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i) MoveTo(from + (end - from) * (static_cast<float>(i) / static_cast<float>(kSteps)));
+    return true;
+  }
+
+  // Sends the pieces of slots `from` to 3 to the pool, so that the next placement empties the tray.
+  void EmptySlotsFrom(int from) {
+    for (int s = from; s <= 3; ++s)
+      while (Engine::Object* old = tray_->PieceIn(s)) pools_->SetPieceInPool(old);
+  }
+
+  BlockTrayManager& Tray() const { return *tray_.Get(); }
+  Tessera::App& GetApp() const { return *app_; }
 
   // Releases where the pointer is and runs the frame that delivers it.
   void Release() {
@@ -227,13 +259,16 @@ public:
   // The six-line setup: rows 0-2 and columns 0-2 full but for their shared 3 x 3 corner, and a
   // 3 x 3 square in slot 1, picked up and held over the corner. The score starts from zero so
   // that every iteration counts up the same way.
-  bool PrepareSixLines() {
+  bool PrepareSixLines() { return PaintSixLines() && PressAndDrag(1, 0, 0); }
+
+  // The six-line board and the square in slot 1, nothing held yet.
+  bool PaintSixLines() {
     Frames(kSettleFrames);
     PaintBoard([](int r, int c) { return (r < 3) != (c < 3); });
     if (!PutPiece(1, "Square3")) return false;
     Play().Score = 0;
     Play().txtScore->text = std::to_string(Play().Score);
-    return PressAndDrag(1, 0, 0);
+    return true;
   }
 
   // What the six lines leave: an empty board and 90 + 2,100 points.
@@ -395,5 +430,185 @@ void BM_AllocPerClearFrame(benchmark::State& state) {
   state.counters["frames"] = perFrame(static_cast<std::uint64_t>(frames), iterations);
 }
 BENCHMARK(BM_AllocPerClearFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// --- heap allocations per kind of frame ---
+
+// What one kind of frame allocated, over the frames of that kind.
+struct KindTally {
+  std::uint64_t allocations = 0, bytes = 0;
+  std::int64_t frames = 0;
+  void Add(Counts c) {
+    allocations += c.allocations;
+    bytes += c.bytes;
+    ++frames;
+  }
+  double PerFrame() const { return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0; }
+};
+
+// Runs one frame with the counter on and returns what it allocated.
+template <class Step>
+Counts CountedFrame(Step step) {
+  const Counts start = CountsNow();
+  counting = true;
+  step();
+  counting = false;
+  return CountsNow() - start;
+}
+
+void ReportKinds(benchmark::State& state, const std::vector<std::pair<const char*, KindTally>>& kinds) {
+  std::uint64_t total = 0;
+  for (const auto& [name, tally] : kinds) {
+    state.counters[std::string(name) + "_allocs_per_frame"] = tally.PerFrame();
+    state.counters[std::string(name) + "_frames"] = static_cast<double>(tally.frames);
+    total += tally.allocations;
+  }
+  state.counters["allocs_total"] = static_cast<double>(total);
+}
+
+// A whole round of steady play, every frame counted and sorted by what ran in it: the press of
+// the square in slot 1, a drag of 32 frames across the empty part of the board (each move over a
+// new cell, so each shows a new hint) and onto the corner of the six-line board, the release, the
+// clear with its 51 bursts, the frame that deals a new hand (the square was the tray's last
+// piece), the hand's slide-in, the count-ups, and 60 idle frames on the play screen. A frame can
+// be of more than one kind (the count-up runs while the new hand slides in). One round runs
+// first, uncounted, so the pools hold what a round takes.
+void BM_AllocPerFrameKind(benchmark::State& state) {
+  PlayRig rig;
+  if (!rig.Ok() || !rig.Warm()) {
+    state.SkipWithError("the play screen could not be set up for a six-line placement");
+    return;
+  }
+  KindTally press, drag, release, clear, refill, slide, countUp, idle;
+  auto frame = [&rig] { rig.Frames(1); };
+  bool warm = false;
+  for (auto _ : state) {
+    for (int round = warm ? 1 : 0; round < 2; ++round, warm = true) {
+      const bool counted = round == 1;
+      if (!rig.PaintSixLines()) {
+        state.SkipWithError("the six-line board could not be painted");
+        return;
+      }
+      rig.EmptySlotsFrom(2);
+      const Counts pressed = CountedFrame([&] { rig.Press(1); });
+      if (!rig.Play().SelectedObject()) {
+        state.SkipWithError("the press picked nothing up");
+        return;
+      }
+      if (counted) press.Add(pressed);
+      for (int i = 0; i < 28; ++i) {
+        Engine::Vec2 to;
+        if (!rig.PointerOver(3 + i % 7, 3 + (i * 3) % 7, to)) break;
+        const Counts c = CountedFrame([&] { rig.MoveTo(to); });
+        if (counted) drag.Add(c);
+      }
+      Engine::Vec2 over;
+      if (!rig.PointerOver(0, 0, over)) return;
+      const Engine::Vec2 from = Engine::Input::LastPointerPosition();
+      for (int i = 1; i <= 4; ++i) {
+        const Counts c = CountedFrame([&] { rig.MoveTo(from + (over - from) * (static_cast<float>(i) / 4.0f)); });
+        if (counted) drag.Add(c);
+      }
+      const Counts released = CountedFrame([&] { rig.Release(); });
+      if (counted) release.Add(released);
+      int f = 0;
+      for (; !rig.Settled() && f < kMaxMoveFrames; ++f) {
+        const bool clearing = rig.Play().IsClearRunning();
+        const bool handEmpty = rig.Tray().PieceIn(1) == nullptr;
+        const Counts c = CountedFrame(frame);
+        if (!counted) continue;
+        const bool dealt = handEmpty && rig.Tray().PieceIn(1) != nullptr;
+        const Engine::Text* label = rig.Play().txtScore.Get();
+        const bool countingUp = label && (label->text != std::to_string(rig.Play().Score) ||
+                                        label->GetObject()->LocalScale() != Engine::Vec3::One());
+        bool sliding = false;
+        for (int s = 1; s <= 3; ++s) sliding = sliding || Engine::Tween::IsTweening(rig.Tray().PieceIn(s));
+        if (dealt) refill.Add(c);
+        else if (clearing) clear.Add(c);
+        if (sliding && !dealt) slide.Add(c);
+        if (countingUp && !clearing && !dealt) countUp.Add(c);
+      }
+      if (f >= kMaxMoveFrames || !rig.ClearedSixLines()) {
+        state.SkipWithError("the placement did not clear six lines and count up");
+        return;
+      }
+      for (int i = 0; i < 60; ++i) {
+        const Counts c = CountedFrame(frame);
+        if (counted) idle.Add(c);
+      }
+    }
+  }
+  ReportKinds(state, {{"press", press}, {"drag", drag}, {"release", release}, {"clear", clear}, {"refill", refill},
+                      {"slide", slide}, {"countup", countUp}, {"idle_play", idle}});
+}
+BENCHMARK(BM_AllocPerFrameKind)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A frame of a drag on the play screen: the pointer moves the held square over a new cell of the
+// board, and the hint follows. Everything of the frame: the input step, the event system's
+// raycast, the piece's move, the probe for the cell under it and the hint.
+void BM_DragFrame(benchmark::State& state) {
+  PlayRig rig;
+  if (!rig.Ok() || !rig.PaintSixLines() || !rig.Press(1)) {
+    state.SkipWithError("the square could not be picked up");
+    return;
+  }
+  std::vector<Engine::Vec2> path;
+  for (int i = 0; i < 49; ++i) {
+    Engine::Vec2 to;
+    if (!rig.PointerOver(3 + i % 7, 3 + (i * 3) % 7, to)) break;
+    path.push_back(to);
+  }
+  if (path.size() != 49) {
+    state.SkipWithError("the board's cells could not be found under the pointer");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    rig.MoveTo(path[i]);
+    i = (i + 1) % path.size();
+  }
+  state.counters["hints_shown"] = static_cast<double>(rig.Play().HintCells().size());
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+
+// Idle frames on each kind of screen, the app as the driver runs it: after 2 s for the screen to
+// settle, 60 frames in which nothing is touched. The screens are reached through the driver's
+// commands (their own allocations are not counted).
+void BM_AllocIdleScreens(benchmark::State& state) {
+  Engine::Log::SetEcho(false);
+  struct Screen {
+    const char* name;
+    std::vector<std::string> commands;
+  };
+  const std::vector<Screen> screens = {
+      {"main", {"start"}},
+      {"quit_dialog", {"key back"}},
+      {"play_classic", {"key back", "play classic"}},
+      {"play_hexa", {"play hexa"}},
+      {"game_over", {"play classic", "end-game"}},
+  };
+  std::vector<KindTally> tallies(screens.size());
+  for (auto _ : state) {
+    Tessera::Driver driver{Tessera::Driver::Options{}};
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      for (const std::string& command : screens[i].commands) {
+        if (command == "end-game") {
+          if (GamePlay* play = GamePlay::instance.Get()) play->EndGame("bench");
+          continue;
+        }
+        if (!driver.Run(command).value("ok", false)) {
+          state.SkipWithError(("driver command failed: " + command).c_str());
+          return;
+        }
+      }
+      driver.Run("wait 4");
+      Tessera::App* app = driver.GetApp();
+      for (int f = 0; f < 60; ++f) tallies[i].Add(CountedFrame([app] { app->Step(kFrame); }));
+    }
+  }
+  std::vector<std::pair<const char*, KindTally>> kinds;
+  for (std::size_t i = 0; i < screens.size(); ++i) kinds.emplace_back(screens[i].name, tallies[i]);
+  ReportKinds(state, kinds);
+}
+BENCHMARK(BM_AllocIdleScreens)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

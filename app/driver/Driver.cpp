@@ -545,6 +545,7 @@ json Driver::Dump() {
     log.push_back({{"level", l.level == Engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
   d["log"] = log;
   json sounds = json::array();
+  d["soundsDropped"] = device_.DroppedSounds();
   for (const auto& s : device_.TakeSounds()) sounds.push_back({{"clip", s.clip}, {"volume", s.volume}, {"time", s.time}});
   d["sounds"] = sounds;
   d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}};

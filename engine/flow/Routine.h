@@ -10,6 +10,7 @@
 //
 // Coroutines take their parameters by value (or by handle): a reference parameter would dangle
 // as soon as the caller's frame moves on. Capturing coroutine lambdas are not allowed for the same reason.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -34,6 +35,10 @@ public:
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;  // logged; the sequence ends there
+    // Frames come from blocks kept for reuse by size, so that starting a sequence in steady play
+    // allocates nothing. Sequences run on the frame's one thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using HandleType = co::coroutine_handle<promise_type>;
 

@@ -19,6 +19,43 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
+namespace {
+
+// Free coroutine frames by size class (multiples of kGrain up to kClasses of them), each block's
+// first bytes linking it to the next. Larger frames go to the global heap as they come.
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeFrame {
+  FreeFrame* next;
+};
+FreeFrame*& FreeFrames(std::size_t cls) {
+  static FreeFrame* lists[kClasses] = {};
+  return lists[cls];
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t cls = (size + kGrain - 1) / kGrain;
+  if (cls == 0 || cls > kClasses) return ::operator new(size);
+  FreeFrame*& head = FreeFrames(cls - 1);
+  if (FreeFrame* f = head) {
+    head = f->next;
+    return f;
+  }
+  return ::operator new(cls * kGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t cls = (size + kGrain - 1) / kGrain;
+  if (cls == 0 || cls > kClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  FreeFrame*& head = FreeFrames(cls - 1);
+  head = ::new (frame) FreeFrame{head};
+}
+
 bool RoutineRef::IsRunning() const {
   Scheduler* s = Scheduler::Current();
   return s && id_ != 0 && s->IsRunning(id_);
@@ -75,10 +112,20 @@ bool Scheduler::IsInvoking(const Component* owner, const std::string& name) cons
 
 RoutineRef Scheduler::Start(Component* owner, Routine routine, const std::string& name) {
   if (!routine.Valid()) return {};
-  auto state = std::make_unique<RoutineState>();
+  // A state of a finished sequence is reused as it is: its name keeps its buffer.
+  std::unique_ptr<RoutineState> state;
+  if (!spare_.empty()) {
+    state = std::move(spare_.back());
+    spare_.pop_back();
+    std::string kept = std::move(state->name);
+    *state = RoutineState{};
+    state->name = std::move(kept);
+  } else {
+    state = std::make_unique<RoutineState>();
+  }
   RoutineState* s = state.get();
   s->id = ++nextId_;
-  s->name = name;
+  s->name.assign(name);
   s->owner = owner;
   s->ownerPtr = owner;
   s->coro = routine.Release();
@@ -294,7 +341,14 @@ void Scheduler::RunEndOfFrame() {
 
 void Scheduler::Sweep() {
   if (depth_ != 0) return;
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->dead; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i]->dead)
+      spare_.push_back(std::move(routines_[i]));
+    else
+      routines_[kept++] = std::move(routines_[i]);
+  }
+  routines_.resize(kept);
   std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.alive; });
 }
 

@@ -99,6 +99,7 @@ private:
   };
 
   std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::vector<std::unique_ptr<RoutineState>> spare_;  // of finished sequences, for the next ones
   std::vector<Due> due_;
   std::vector<InvokeEntry> invokes_;
   std::uint64_t nextId_ = 0;

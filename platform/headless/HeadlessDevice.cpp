@@ -5,7 +5,19 @@
 namespace Engine {
 
 void HeadlessDevice::PlayClip(const std::string& clip, float volume) {
-  sounds_.push_back({clip, volume, Time::time()});
+  if (sounds_.empty()) sounds_.resize(kSoundRecord);
+  std::size_t slot = (firstSound_ + soundCount_) % kSoundRecord;
+  if (soundCount_ == kSoundRecord) {  // full: the oldest goes
+    slot = firstSound_;
+    firstSound_ = (firstSound_ + 1) % kSoundRecord;
+    ++droppedSounds_;
+  } else {
+    ++soundCount_;
+  }
+  Sound& s = sounds_[slot];
+  s.clip.assign(clip);  // the slot's buffer is reused
+  s.volume = volume;
+  s.time = Time::time();
 }
 
 void HeadlessDevice::StartMusic(const std::string& clip, float volume, bool loop) {
@@ -21,7 +33,10 @@ void HeadlessDevice::OpenURL(const std::string& url) { urls_.push_back(url); }
 
 std::vector<HeadlessDevice::Sound> HeadlessDevice::TakeSounds() {
   std::vector<Sound> out;
-  out.swap(sounds_);
+  out.reserve(soundCount_);
+  for (std::size_t i = 0; i < soundCount_; ++i) out.push_back(sounds_[(firstSound_ + i) % kSoundRecord]);
+  firstSound_ = soundCount_ = 0;
+  droppedSounds_ = 0;
   return out;
 }
 

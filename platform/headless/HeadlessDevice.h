@@ -1,6 +1,10 @@
 #pragma once
-// The headless platform's device: no sound card, no browser, no system. It records every call
-// so that tests and the driver can see what the game asked for.
+// The headless platform's device: no sound card, no browser, no system. It records the calls so
+// that tests and the driver can see what the game asked for. The sounds are a bounded record:
+// the latest kSoundRecord since the last Take, with a count of the older ones it let go, so a
+// long run that nobody drains keeps a fixed amount of memory (and a clip played allocates nothing).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +30,12 @@ public:
   NetworkReachability Reachability() const override { return reachability; }
   void Quit() override { quitRequested = true; }
 
-  // Recorded since the last Take.
+  static constexpr std::size_t kSoundRecord = 256;
+
+  // Recorded since the last Take, oldest first.
   std::vector<Sound> TakeSounds();
+  // Sounds played since the last Take that the record no longer holds.
+  std::uint64_t DroppedSounds() const { return droppedSounds_; }
   std::vector<std::string> TakeOpenedUrls();
 
   // Settings a test may change.
@@ -44,7 +52,9 @@ public:
   bool quitRequested = false;
 
 private:
-  std::vector<Sound> sounds_;
+  std::vector<Sound> sounds_;  // a ring of kSoundRecord slots once the first sound is played
+  std::size_t firstSound_ = 0, soundCount_ = 0;
+  std::uint64_t droppedSounds_ = 0;
   std::vector<std::string> urls_;
 };
 
