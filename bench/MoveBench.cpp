@@ -80,7 +80,7 @@ namespace {
 
 using namespace Zorvik::Plenthor;
 
-constexpr double kFrame = Engine::HeadlessClock::kFrame;
+constexpr double kFrame = Platform::Headless::HeadlessClock::kFrame;
 constexpr int kSettleFrames = 120;   // bursts, clearing blocks and the tray's slide end well within
 constexpr int kMaxMoveFrames = 600;  // a placement that runs longer than this has gone wrong
 

@@ -21,12 +21,12 @@ void BM_OpenPlayScreen(benchmark::State& state) {
   {
     Tessera::App app;
     app.Start();
-    app.Step(Engine::HeadlessClock::kFrame);
+    app.Step(Platform::Headless::HeadlessClock::kFrame);
     for (auto _ : state) {
       // The previous screen is destroyed at once by the next opening, inside the timing: that is
       // what a retry from the main screen costs too.
       Zorvik::Plenthor::OpenPlayScreen(mode);
-      app.Step(Engine::HeadlessClock::kFrame);
+      app.Step(Platform::Headless::HeadlessClock::kFrame);
     }
     state.SetLabel(Zorvik::Plenthor::ModeName(mode));
     app.Kill();

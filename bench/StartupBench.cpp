@@ -52,7 +52,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Zorvik::Plenthor;
 
-constexpr double kFrame = Engine::HeadlessClock::kFrame;
+constexpr double kFrame = Platform::Headless::HeadlessClock::kFrame;
 constexpr int kMaxStartFrames = 10;  // the main screen is there from the first frame; more means it is not coming
 
 enum class Store { memory = 0, sqlite = 1 };
@@ -100,7 +100,7 @@ public:
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
 private:
-  Engine::HeadlessDevice device_;
+  Platform::Headless::HeadlessDevice device_;
 };
 
 // Opens the store as the driver does: in memory over `disk`, or the store file in `folder`.

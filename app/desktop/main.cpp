@@ -1,4 +1,11 @@
-// tessera: the game in a desktop window (SDL2, OpenGL ES 2).
+// tessera: the game in a desktop window (SDL2, OpenGL ES 2). The frame loop lives here: the
+// platform turns the window's events into notices and shows the frames' draw lists; this file
+// passes the notices on to the app, steps it, and decides which frames need a new picture.
+//
+// Frames are paced at the game's target rate by vsync or by sleeping, never by a busy loop. With a
+// frame count the app runs exactly that many frames on the exact 1/60 s clock (repeatable runs)
+// and then ends; with a picture file as well, the last frame is read back and saved, and the
+// frames are not paced (nobody is watching).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -15,13 +22,36 @@
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsBackend.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
 #include "engine/services/DeviceServices.h"
 #include "game/gameplay/GameMode.h"
 #include "game/screens/ScreenLoader.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
+using Platform::Sdl::EventTranslator;
+using Platform::Sdl::SdlPlatform;
+
 const char* kVersion = "tessera 0.1.0";
+constexpr double kFixedFrame = 1.0 / 60.0;
+// While minimised nothing is drawn; the game still steps, ten times a second.
+constexpr double kMinimisedWait = 0.1;
+// However still the scene, a new picture at least this often: a safety net for anything drawn
+// that the draw list's signature does not see.
+constexpr double kRefreshSeconds = 2.0;
+
+struct LoopOptions {
+  std::int64_t frames = -1;    // ≥ 0: run exactly this many frames on the exact clock, then end
+  std::string screenshotPath;  // with frames: the last frame's picture, as PNG
+};
+
+struct RunStats {
+  std::int64_t frames = 0;
+  std::int64_t framesDrawn = 0;  // frames whose picture changed and was drawn and presented
+  std::chrono::steady_clock::time_point firstFrameShown{};  // default when none was shown
+  double wallSeconds = 0;                                   // of the frame loop
+};
 
 void Usage(std::ostream& out) {
   out << "usage: tessera [options]\n"
@@ -50,7 +80,7 @@ bool ParseCount(const std::string& text, std::int64_t max, std::int64_t& out) {
   return true;
 }
 
-void PrintStats(const Engine::Sdl::SdlRunStats& s, std::chrono::steady_clock::time_point started) {
+void PrintStats(const RunStats& s, std::chrono::steady_clock::time_point started) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -64,11 +94,112 @@ void PrintStats(const Engine::Sdl::SdlRunStats& s, std::chrono::steady_clock::ti
               static_cast<long long>(s.frames), static_cast<long long>(s.framesDrawn), s.wallSeconds, cpu, perFrameMs, share, firstMs,
               static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
+
+// The window's notices, passed on to the app. False when the app is to end.
+bool PassOn(EventTranslator::Notice notice, Tessera::App& app, bool& redraw) {
+  using Notice = EventTranslator::Notice;
+  switch (notice) {
+    case Notice::None: break;
+    case Notice::Redraw: redraw = true; break;
+    case Notice::FocusLost: app.Focus(false); break;
+    case Notice::FocusGained: app.Focus(true); break;
+    case Notice::Paused: app.Pause(true); break;
+    case Notice::Resumed:
+      app.Pause(false);
+      redraw = true;
+      break;
+    case Notice::Quit:
+      app.Quit();  // the focus notice (the autosave), then the store is written
+      return false;
+  }
+  return true;
+}
+
+// Runs frames until the app ends (window closed, the game quits) or the frame count is done.
+// False (with the reason) only when the picture asked for could not be taken.
+bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, RunStats& stats,
+         std::string* error) {
+  const bool fixedClock = options.frames >= 0;
+  const bool capture = fixedClock && !options.screenshotPath.empty();
+  Platform::Sdl::FramePacer& pacer = platform.Pacer();
+  Engine::DrawList list;
+  const double started = SdlPlatform::Now();
+  bool ok = true;
+  bool redraw = true;
+  std::uint64_t drawnSignature = 0;
+  Platform::Sdl::Letterbox drawnGeometry;
+  double lastDrawn = started;
+  stats = {};
+  while (app.Running()) {
+    if (fixedClock && stats.frames >= options.frames) break;
+    pacer.SetTargetFrameRate(Engine::Time::targetFrameRate());
+    const double realDelta = pacer.BeginFrame(SdlPlatform::Now());
+
+    platform.UpdateGeometry(app.GetScene());
+    EventTranslator::Notice notice;
+    bool going = true;
+    while (going && platform.PollNotice(notice)) going = PassOn(notice, app, redraw);
+    if (!going || !app.Running()) break;
+    const Platform::Sdl::Letterbox& geometry = platform.UpdateGeometry(app.GetScene());
+
+    platform.Device().Update();
+    app.Step(fixedClock ? kFixedFrame : realDelta);
+    ++stats.frames;
+    if (platform.Device().QuitRequested()) {
+      // The game ended itself: an orderly end, focus notice first, then the store is flushed.
+      app.Quit();
+      break;
+    }
+    Engine::Scene* scene = app.GetScene();
+    if (!scene) break;
+    list.Build(*scene);
+
+    const bool minimised = platform.Minimised();
+    bool presented = false;
+    if (minimised) {
+      // Nothing to show, but off-screen render requests (a share picture) are still served.
+      if (!list.RenderRequests().empty()) platform.ServeRenderRequests(list);
+      redraw = true;
+    } else {
+      // The same picture as the last one drawn is not drawn again; a refresh now and then covers
+      // anything drawn that the signature does not see.
+      const std::uint64_t signature = list.Signature();
+      const double now = SdlPlatform::Now();
+      if (capture || redraw || signature != drawnSignature || geometry != drawnGeometry ||
+          !list.RenderRequests().empty() || now - lastDrawn >= kRefreshSeconds) {
+        platform.Draw(list);
+        if (capture && stats.frames == options.frames) ok = platform.Capture(options.screenshotPath, error);
+        platform.Present();
+        presented = true;
+        ++stats.framesDrawn;
+        drawnSignature = signature;
+        drawnGeometry = geometry;
+        lastDrawn = now;
+        redraw = false;
+        if (stats.firstFrameShown == std::chrono::steady_clock::time_point{})
+          stats.firstFrameShown = std::chrono::steady_clock::now();
+      }
+    }
+    if (capture && stats.frames == options.frames && !presented) {
+      if (error) *error = "the window is minimised: there is no picture to take";
+      ok = false;
+    }
+
+    pacer.FramePresented(presented);
+    if (minimised)
+      SdlPlatform::Wait(kMinimisedWait);
+    else if (!capture)
+      SdlPlatform::Wait(pacer.SleepFor(SdlPlatform::Now()));
+  }
+  stats.wallSeconds = SdlPlatform::Now() - started;
+  return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
-  Engine::Sdl::SdlPlatformOptions platformOptions;
+  Platform::Sdl::SdlPlatformOptions platformOptions;
+  LoopOptions loopOptions;
   Tessera::AppOptions appOptions;
   std::string dataDir, language;
   std::optional<Zorvik::Plenthor::GameMode> mode;
@@ -104,9 +235,9 @@ int main(int argc, char** argv) {
         std::cerr << "tessera: --frames needs a whole number of frames (at most 10000000)\n";
         return 2;
       }
-      platformOptions.frames = frames;
+      loopOptions.frames = frames;
     } else if (a == "--screenshot") {
-      platformOptions.screenshotPath = next("a file name");
+      loopOptions.screenshotPath = next("a file name");
     } else if (a == "--mode") {
       const std::string name = next("a mode");
       Zorvik::Plenthor::GameMode m;
@@ -129,10 +260,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!platformOptions.screenshotPath.empty() && platformOptions.frames <= 0) platformOptions.frames = 60;
+  if (!loopOptions.screenshotPath.empty() && loopOptions.frames <= 0) loopOptions.frames = 60;
+  platformOptions.endsByItself = loopOptions.frames >= 0;
   if (const char* fonts = std::getenv("TESSERA_FONTS"); fonts && *fonts) platformOptions.fontDir = fonts;
 
-  Engine::Sdl::SdlPlatform platform(platformOptions);
+  SdlPlatform platform(platformOptions);
   std::string error;
   if (!platform.Init(&error)) {
     std::cerr << "tessera: " << error << "\n";
@@ -143,6 +275,7 @@ int main(int argc, char** argv) {
   Engine::Services::Install(&platform.Device());
 
   int status = 0;
+  RunStats runStats;
   {
     Tessera::App app(appOptions);
     app.Start();
@@ -150,7 +283,7 @@ int main(int argc, char** argv) {
       Engine::Log::Error("unknown language " + language + "; staying with " + Engine::Localization::CurrentLanguage());
     if (mode && !Zorvik::Plenthor::OpenPlayScreen(*mode)) Engine::Log::Error("the play screen could not be opened");
 
-    if (!platform.Run(app, &error)) {
+    if (!Run(platform, app, loopOptions, runStats, &error)) {
       std::cerr << "tessera: " << error << "\n";
       status = 1;
     }
@@ -158,6 +291,6 @@ int main(int argc, char** argv) {
   }
   Engine::Services::Install(nullptr);
   Engine::Prefs::Close();
-  if (stats) PrintStats(platform.Stats(), started);
+  if (stats) PrintStats(runStats, started);
   return status;
 }

@@ -70,7 +70,7 @@ std::int64_t WaitFrames(const std::string& text) {
   constexpr double kMaxSeconds = static_cast<double>(kMaxFramesPerCommand) / 60.0;
   if (!std::isfinite(s) || s < 0 || s > kMaxSeconds)
     throw CommandError("SECONDS must be a number from 0 to " + std::to_string(static_cast<std::int64_t>(kMaxSeconds)));
-  return Engine::HeadlessClock::FramesFor(s);
+  return Platform::Headless::HeadlessClock::FramesFor(s);
 }
 
 void NeedArgs(const std::vector<std::string>& args, std::size_t n, const char* usage) {
@@ -328,7 +328,7 @@ json Driver::StepFrames(std::int64_t frames) {
   RequireApp();
   if (frames > kMaxFramesPerCommand) throw CommandError("at most " + std::to_string(kMaxFramesPerCommand) + " frames at once");
   for (std::int64_t i = 0; i < frames && app_; ++i) {
-    app_->Step(Engine::HeadlessClock::kFrame);
+    app_->Step(Platform::Headless::HeadlessClock::kFrame);
     if (device_.quitRequested) {
       // The game ended itself: as at any orderly end, the store is flushed.
       End();

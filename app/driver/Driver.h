@@ -43,7 +43,7 @@ public:
   void End();
 
   App* GetApp() const { return app_.get(); }
-  Engine::HeadlessDevice& Device() { return device_; }
+  Platform::Headless::HeadlessDevice& Device() { return device_; }
 
 private:
   using Args = std::vector<std::string>;
@@ -88,7 +88,7 @@ private:
   void QueuePointer(int action, Engine::Vec2 enginePos);
 
   Options options_;
-  Engine::HeadlessDevice device_;
+  Platform::Headless::HeadlessDevice device_;
   std::unique_ptr<App> app_;
   std::shared_ptr<Engine::PrefEntries> memoryDisk_;
   bool storeOpen_ = false;

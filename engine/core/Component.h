@@ -20,7 +20,9 @@ namespace Engine {
 
 class Object;
 class CloneMap;
+class DrawList;
 class Scene;
+struct Affine;
 
 class Component : public Entity {
 public:
@@ -47,6 +49,9 @@ public:
   virtual void OnApplicationPause(bool /*paused*/) {}
   // After a copy of an object tree: point references at the copy's own objects (see CloneMap).
   virtual void RemapReferences(const CloneMap& /*map*/) {}
+  // What the component shows this frame, added in tree order while the frame's draw list is
+  // built (engine/render/DrawList.h); `world` is its object's world transform. Most show nothing.
+  virtual void AddDrawItems(DrawList& /*list*/, const Affine& /*world*/) {}
 
   // --- delayed calls of a named operation ---
   void Invoke(const std::string& name, double seconds, std::function<void()> fn);

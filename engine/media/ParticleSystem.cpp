@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
 
 namespace Engine {
 namespace {
@@ -138,6 +139,20 @@ void ParticleSystem::Age(Particle& p) const {
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
+}
+
+void ParticleSystem::AddDrawItems(DrawList& list, const Affine& world) {
+  const Affine identity;
+  DrawItem item;
+  item.world = simulationSpace == SimulationSpace::Local ? world : identity;
+  for (const Particle& p : run_.particles) {
+    if (!(p.size > 0)) continue;
+    const float half = p.size * 0.5f;
+    item.min = {p.position.x - half, p.position.y - half};
+    item.size = {p.size, p.size};
+    item.color = p.color;
+    list.Add(item);
+  }
 }
 
 void ParticleSystem::Update() {

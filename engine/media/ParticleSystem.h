@@ -69,6 +69,8 @@ public:
   void OnEnable() override;
   void Update() override;
   void OnDisable() override;
+  // One square a particle, in world space or in the object's space as the simulation keeps them.
+  void AddDrawItems(DrawList& list, const Affine& world) override;
 
 private:
   // What a play has produced so far; a copied system starts without any of it.

@@ -9,11 +9,13 @@ std::map<std::string, SpriteDesc>& Sprites() {
   static std::map<std::string, SpriteDesc> sprites;
   return sprites;
 }
+std::uint64_t generation = 0;
 }  // namespace
 
 void SpriteLibrary::Register(const std::string& name, const SpriteDesc& desc) {
   if (name.empty()) return;
   Sprites()[name] = desc;
+  ++generation;
 }
 
 const SpriteDesc* SpriteLibrary::Find(const std::string& name) {
@@ -30,8 +32,15 @@ std::vector<std::string> SpriteLibrary::Names() {
   return out;
 }
 
-void SpriteLibrary::Remove(const std::string& name) { Sprites().erase(name); }
-void SpriteLibrary::Clear() { Sprites().clear(); }
+void SpriteLibrary::Remove(const std::string& name) {
+  Sprites().erase(name);
+  ++generation;
+}
+void SpriteLibrary::Clear() {
+  Sprites().clear();
+  ++generation;
+}
+std::uint64_t SpriteLibrary::Generation() { return generation; }
 std::size_t SpriteLibrary::Count() { return Sprites().size(); }
 
 }  // namespace Engine

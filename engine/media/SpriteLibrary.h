@@ -2,6 +2,7 @@
 // The sprites the game knows, by name, each with the description the renderer draws it from.
 // Process-wide; filled at start-up by the game's content.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
   static void Remove(const std::string& name);
   static void Clear();
   static std::size_t Count();
+  // Changes with every registration and removal: a picture drawn from the descriptions is out of
+  // date when it has changed.
+  static std::uint64_t Generation();
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/render/DrawList.h"
 
 namespace Engine {
 
@@ -62,5 +63,9 @@ bool Camera::ConsumeRenderRequest() {
   renderRequested_ = false;
   return was;
 }
+
+// A camera draws nothing itself: the list learns which camera shows the picture and which
+// off-screen targets want a render.
+void Camera::AddDrawItems(DrawList& list, const Affine& /*world*/) { list.NoteCamera(this); }
 
 }  // namespace Engine

@@ -41,6 +41,8 @@ public:
   // True once per request: the request is cleared.
   bool ConsumeRenderRequest();
 
+  void AddDrawItems(DrawList& list, const Affine& world) override;
+
 private:
   std::shared_ptr<RenderTarget> target_;
   bool renderRequested_ = false;

@@ -15,6 +15,8 @@ public:
   std::string sprite;  // empty: a plain coloured rectangle
 
   void SetSprite(std::string name) { sprite = std::move(name); }
+
+  void AddDrawItems(DrawList& list, const Affine& world) override;
 };
 
 }  // namespace Engine

@@ -23,6 +23,8 @@ public:
   void SetText(std::string value) { text = std::move(value); }
   void SetFontSize(int size) { fontSize = size; }
   void SetAlignment(Alignment a) { alignment = a; }
+
+  void AddDrawItems(DrawList& list, const Affine& world) override;
 };
 
 }  // namespace Engine

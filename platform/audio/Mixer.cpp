@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace Engine::Audio {
+namespace Platform::Audio {
 namespace {
 constexpr int kFadeInFrames = Mixer::kSampleRate / 100;  // 10 ms
 constexpr int kFadeOutFrames = Mixer::kSampleRate / 33;  // about 30 ms
@@ -172,4 +172,4 @@ void Mixer::Mix(float* out, int frames) {
   activeVoices_.store(static_cast<int>(voices_.size() + music_.size()));
 }
 
-}  // namespace Engine::Audio
+}  // namespace Platform::Audio

@@ -16,7 +16,7 @@
 
 #include "platform/audio/SoundClip.h"
 
-namespace Engine::Audio {
+namespace Platform::Audio {
 
 class Mixer {
 public:
@@ -93,4 +93,4 @@ private:
   std::uint32_t jitterState_;
 };
 
-}  // namespace Engine::Audio
+}  // namespace Platform::Audio

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine::Audio {
+namespace Platform::Audio {
 
 struct SoundClip {
   static constexpr int kSampleRate = 48000;
@@ -17,4 +17,4 @@ struct SoundClip {
   float Length() const { return static_cast<float>(samples.size()) / static_cast<float>(kSampleRate); }
 };
 
-}  // namespace Engine::Audio
+}  // namespace Platform::Audio

@@ -8,7 +8,8 @@
 #include "engine/media/AudioClipLibrary.h"
 #include "platform/audio/Mixer.h"
 
-namespace Engine::Audio {
+namespace Platform::Audio {
+using namespace Engine;
 namespace {
 constexpr double kRate = SoundClip::kSampleRate;
 constexpr double kTwoPi = 6.283185307179586;
@@ -287,4 +288,4 @@ void Synth::InstallAll(Mixer& mixer) const {
   for (const std::string& name : ClipNames()) Install(mixer, Make(name));
 }
 
-}  // namespace Engine::Audio
+}  // namespace Platform::Audio

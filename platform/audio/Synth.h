@@ -12,7 +12,7 @@
 
 #include "platform/audio/SoundClip.h"
 
-namespace Engine::Audio {
+namespace Platform::Audio {
 
 class Mixer;
 
@@ -38,4 +38,4 @@ private:
   std::uint32_t seed_;
 };
 
-}  // namespace Engine::Audio
+}  // namespace Platform::Audio

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 AtlasPacker::AtlasPacker(int width, int height, int padding)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), padding_(std::max(padding, 0)) {
@@ -43,4 +43,4 @@ bool AtlasPacker::Insert(int w, int h, int& x, int& y) {
   return true;
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -4,7 +4,7 @@
 // fills up is either left as it is or cleared as a whole.
 #include <vector>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class AtlasPacker {
 public:
@@ -28,4 +28,4 @@ private:
   long long used_ = 0;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

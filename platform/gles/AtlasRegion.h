@@ -3,7 +3,7 @@
 // the picture's top-left corner, u1, v1 at its bottom-right, as the picture's rows run downward).
 #include <cstdint>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 struct AtlasRegion {
   int page = -1;
@@ -14,4 +14,4 @@ struct AtlasRegion {
   bool Valid() const { return page >= 0 && texture != 0; }
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

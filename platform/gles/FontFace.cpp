@@ -19,7 +19,7 @@
 #include <cmath>
 #include <fstream>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 namespace {
 constexpr std::size_t kMaxFontBytes = 64u << 20;  // far above any real font; a guard against odd files
 }
@@ -97,4 +97,4 @@ RasterImage FontFace::Rasterize(int glyph, float scale, int& left, int& top) con
   return img;
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

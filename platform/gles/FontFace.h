@@ -9,7 +9,7 @@
 
 #include "platform/gles/RasterImage.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class FontFace {
 public:
@@ -47,4 +47,4 @@ private:
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -5,7 +5,7 @@
 #include "platform/gles/FontFace.h"
 #include "platform/gles/TextureAtlas.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 int GlyphCache::PixelSize(float pixels) {
   if (!(pixels >= 1.0f)) return 0;  // NaN included
@@ -38,4 +38,4 @@ const GlyphCache::Glyph* GlyphCache::Find(const FontFace& font, int fontId, int 
   return &(glyphs_[key] = g);
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -7,7 +7,7 @@
 
 #include "platform/gles/AtlasRegion.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class FontFace;
 class TextureAtlas;
@@ -35,4 +35,4 @@ private:
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

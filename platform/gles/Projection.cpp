@@ -5,7 +5,8 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Camera.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
+using namespace Engine;
 
 Projection Projection::For(const Camera* camera, int widthPixels, int heightPixels) {
   const float w = widthPixels > 0 ? static_cast<float>(widthPixels) : 1.0f;
@@ -29,4 +30,4 @@ Projection Projection::For(const Camera* camera, int widthPixels, int heightPixe
   return p;
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

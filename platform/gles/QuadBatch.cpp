@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 namespace {
 
 constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
@@ -130,4 +130,4 @@ void QuadBatch::Flush() {
   vertices_.clear();
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

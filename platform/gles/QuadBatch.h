@@ -9,7 +9,7 @@
 #include "platform/gles/QuadVertex.h"
 #include "platform/gles/ShaderProgram.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class QuadBatch {
 public:
@@ -43,4 +43,4 @@ private:
   int drawCalls_ = 0, quads_ = 0;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -2,7 +2,7 @@
 // One corner of a batched quad: clip-space position, atlas coordinates and a premultiplied colour.
 #include <cstdint>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 struct QuadVertex {
   float x = 0, y = 0;
@@ -10,4 +10,4 @@ struct QuadVertex {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

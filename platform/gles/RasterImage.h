@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 struct RasterImage {
   int width = 0;
@@ -33,4 +33,4 @@ struct RasterImage {
   std::uint8_t Alpha(int x, int y) const { return Channel(x, y, 3); }
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

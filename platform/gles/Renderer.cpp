@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Scene.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Camera.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RenderTarget.h"
 #include "engine/ui/Text.h"
 #include "platform/gles/FontFace.h"
@@ -24,19 +21,12 @@
 #include "platform/gles/TextLayout.h"
 #include "platform/gles/TextureAtlas.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
+using namespace Engine;
 namespace {
 
 constexpr int kPageSize = 1024;
 constexpr float kMaxCoordinate = 1e7f;  // clip-space values past this are nonsense from a broken transform
-
-// The bold face for a text that asks for it; Text has no such setting yet, and the day it gains a
-// `bold` flag this picks it up.
-template <typename T>
-bool WantsBold(const T& text) {
-  if constexpr (requires { text.bold; }) return static_cast<bool>(text.bold);
-  else return false;
-}
 
 float ColumnLength(float a, float b) { return std::sqrt(a * a + b * b); }
 
@@ -103,23 +93,6 @@ bool Renderer::Init(const std::string& fontDir, std::string* error) {
   return true;
 }
 
-Camera* Renderer::MainCamera(Scene& scene) {
-  Camera* main = Camera::Main();
-  if (main && main->GetObject() && main->GetObject()->GetScene() == &scene) return main;
-  // Not the current scene: its first main camera in tree order.
-  Camera* found = nullptr;
-  scene.ForEachObject([&](Object* o) {
-    if (found) return;
-    for (const auto& c : o->Components())
-      if (auto* cam = dynamic_cast<Camera*>(c.get()))
-        if (cam->isMain && cam->IsActiveAndEnabled() && !cam->IsDestroying()) {
-          found = cam;
-          return;
-        }
-  });
-  return found;
-}
-
 bool Renderer::ToPaint(Color c, Paint& out) {
   auto unit = [](float v) { return std::isfinite(v) ? Clamp01(v) : 0.0f; };
   const float a = unit(c.a);
@@ -155,18 +128,14 @@ void Renderer::DrawSolid(const Affine& world, const Projection& projection, Vec2
   DrawRegion(world, projection, min, max, white, u, v, u, v, paint);
 }
 
-void Renderer::DrawImage(const Image& image, const Object& object, const Affine& world, const Projection& projection) {
-  Paint paint{};
-  if (!ToPaint(image.color, paint)) return;
-  const Vec2 size = object.RectSize();
-  if (!(size.x != 0 && size.y != 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return;
-  const Vec2 min = object.RectMin();
+void Renderer::DrawSprite(const DrawItem& item, const Projection& projection, Paint paint) {
+  const Affine& world = item.world;
+  const Vec2 size = item.size;
+  const Vec2 min = item.min;
   const Vec2 max = min + size;
-  if (image.sprite.empty()) return DrawSolid(world, projection, min, max, paint);
-
   const float widthPx = std::fabs(size.x) * ColumnLength(world.a, world.b) * projection.pixelsPerUnit;
   const float heightPx = std::fabs(size.y) * ColumnLength(world.c, world.d) * projection.pixelsPerUnit;
-  const SpriteCache::Sprite* sprite = sprites_->Find(image.sprite, widthPx, heightPx);
+  const SpriteCache::Sprite* sprite = sprites_->Find(*item.name, widthPx, heightPx);
   if (!sprite) return DrawSolid(world, projection, min, max, paint);
   const AtlasRegion& r = sprite->region;
 
@@ -188,22 +157,20 @@ void Renderer::DrawImage(const Image& image, const Object& object, const Affine&
     }
 }
 
-void Renderer::DrawText(const Text& text, const Object& object, const Affine& world, const Projection& projection) {
-  if (text.text.empty()) return;
-  Paint paint{};
-  if (!ToPaint(text.color, paint)) return;
-  const float fontSize = static_cast<float>(text.fontSize);
+void Renderer::DrawText(const DrawItem& item, const Projection& projection, Paint paint) {
+  const Affine& world = item.world;
+  const float fontSize = static_cast<float>(item.fontSize);
   if (!(fontSize > 0)) return;
   const float pixelsPerLocal = ColumnLength(world.c, world.d) * projection.pixelsPerUnit;
   const int rasterPixels = GlyphCache::PixelSize(fontSize * pixelsPerLocal);
   if (rasterPixels <= 0) return;  // too small to see
 
-  const bool bold = WantsBold(text);
-  const FontFace& font = bold ? *bold_ : *regular_;
-  const int fontId = bold ? 1 : 0;
-  const Vec2 size = object.RectSize();
-  const Vec2 min = object.RectMin();
-  const std::vector<TextLine> lines = TextLayout::Lay(font, text.text, fontSize, size.x > 0 ? size.x : 0.0f);
+  // Only the regular face so far: texts have no bold setting yet.
+  const FontFace& font = *regular_;
+  const int fontId = 0;
+  const Vec2 size = item.size;
+  const Vec2 min = item.min;
+  const std::vector<TextLine> lines = TextLayout::Lay(font, *item.name, fontSize, size.x > 0 ? size.x : 0.0f);
   if (lines.empty()) return;
 
   // The block of lines is centred vertically in the rectangle.
@@ -217,8 +184,8 @@ void Renderer::DrawText(const Text& text, const Object& object, const Affine& wo
     const TextLine& line = lines[i];
     const float baseline = firstBaseline - static_cast<float>(i) * lineHeight;
     float x0 = min.x;
-    if (text.alignment == Text::Alignment::Center) x0 += (size.x - line.width) * 0.5f;
-    else if (text.alignment == Text::Alignment::Right) x0 += size.x - line.width;
+    if (item.alignment == Text::Alignment::Center) x0 += (size.x - line.width) * 0.5f;
+    else if (item.alignment == Text::Alignment::Right) x0 += size.x - line.width;
     for (const LaidGlyph& g : line.glyphs) {
       const GlyphCache::Glyph* glyph = glyphs_->Find(font, fontId, g.glyph, rasterPixels);
       if (!glyph || !glyph->region.Valid()) continue;
@@ -232,43 +199,26 @@ void Renderer::DrawText(const Text& text, const Object& object, const Affine& wo
   }
 }
 
-void Renderer::DrawParticles(const ParticleSystem& system, const Affine& world, const Projection& projection) {
-  const bool local = system.simulationSpace == ParticleSystem::SimulationSpace::Local;
-  const Affine identity;
-  const Affine& toWorld = local ? world : identity;
-  for (const ParticleSystem::Particle& p : system.Particles()) {
-    Paint paint{};
-    if (!(p.size > 0) || !ToPaint(p.color, paint)) continue;
-    const float half = p.size * 0.5f;
-    DrawSolid(toWorld, projection, {p.position.x - half, p.position.y - half}, {p.position.x + half, p.position.y + half},
-              paint);
-  }
-}
-
-void Renderer::DrawTree(Object* object, const Affine& parentWorld, const Projection& projection,
-                        std::vector<Camera*>* targetCameras) {
-  if (!object || !object->ActiveSelf() || object->IsDestroying()) return;
-  const Affine world = parentWorld * object->LocalMatrix();
-  for (const auto& component : object->Components()) {
-    Component* c = component.get();
-    if (!c || c->IsDestroying() || !c->Enabled()) continue;
-    if (auto* image = dynamic_cast<Image*>(c)) DrawImage(*image, *object, world, projection);
-    else if (auto* text = dynamic_cast<Text*>(c)) DrawText(*text, *object, world, projection);
-    else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) DrawParticles(*particles, world, projection);
-    else if (auto* camera = dynamic_cast<Camera*>(c))
-      if (targetCameras && camera->TargetTexture() && camera->RenderRequested()) targetCameras->push_back(camera);
-  }
-  for (std::size_t i = 0; i < object->ChildCount(); ++i) DrawTree(object->Child(i), world, projection, targetCameras);
-}
-
-void Renderer::DrawPass(Scene& scene, const Projection& projection, std::vector<Camera*>* targetCameras) {
+void Renderer::DrawPass(const DrawList& list, const Projection& projection) {
   batch_->Begin();
-  const Affine identity;
-  for (const auto& root : scene.Roots()) DrawTree(root.get(), identity, projection, targetCameras);
+  for (const DrawItem& item : list.Items()) {
+    Paint paint{};
+    if (!ToPaint(item.color, paint)) continue;
+    // A text is laid out whatever its rectangle (unwrapped without a width); a picture needs an area.
+    const Vec2 size = item.size;
+    const bool area = size.x != 0 && size.y != 0 && std::isfinite(size.x) && std::isfinite(size.y);
+    if (item.kind != DrawItem::Kind::Text && !area) continue;
+    switch (item.kind) {
+      case DrawItem::Kind::Rect: DrawSolid(item.world, projection, item.min, item.min + size, paint); break;
+      case DrawItem::Kind::Sprite: DrawSprite(item, projection, paint); break;
+      case DrawItem::Kind::Text: DrawText(item, projection, paint); break;
+    }
+  }
   batch_->Flush();
 }
 
-void Renderer::RenderIntoTarget(Scene& scene, Camera& camera, RenderTarget& target, std::uint32_t screenFramebuffer) {
+void Renderer::RenderIntoTarget(const DrawList& list, Camera& camera, RenderTarget& target,
+                                std::uint32_t screenFramebuffer) {
   const int w = target.width, h = target.height;
   if (w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_ || w > maxViewport_[0] || h > maxViewport_[1]) {
     Log::Error("Renderer: render target \"" + target.name + "\" of " + std::to_string(w) + " x " + std::to_string(h) +
@@ -295,7 +245,7 @@ void Renderer::RenderIntoTarget(Scene& scene, Camera& camera, RenderTarget& targ
     const Color bg = camera.backgroundColor;
     glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawPass(scene, Projection::For(&camera, w, h), nullptr);
+    DrawPass(list, Projection::For(&camera, w, h));
     // GL reads rows bottom first, which is how a render target keeps them.
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -316,7 +266,7 @@ void Renderer::RenderIntoTarget(Scene& scene, Camera& camera, RenderTarget& targ
   glDeleteTextures(1, &texture);
 }
 
-void Renderer::Render(Scene& scene, Viewport viewport, int drawableWidth, int drawableHeight) {
+void Renderer::Render(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight) {
   stats_ = RendererStats{};
   if (!ready_) return;
   try {
@@ -326,9 +276,7 @@ void Renderer::Render(Scene& scene, Viewport viewport, int drawableWidth, int dr
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     const auto screenFramebuffer = static_cast<std::uint32_t>(bound);
-    Camera* camera = MainCamera(scene);
-
-    std::vector<Camera*> targetCameras;
+    const Camera* camera = list.MainCamera();
     const bool drawable = drawableWidth > 0 && drawableHeight > 0;
     const int x0 = std::max(viewport.x, 0), y0 = std::max(viewport.y, 0);
     // In 64 bits: a nonsensical viewport must not overflow.
@@ -350,22 +298,15 @@ void Renderer::Render(Scene& scene, Viewport viewport, int drawableWidth, int dr
       const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
       glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
       glClear(GL_COLOR_BUFFER_BIT);
-      DrawPass(scene, Projection::For(camera, viewport.width, viewport.height), &targetCameras);
+      DrawPass(list, Projection::For(camera, viewport.width, viewport.height));
       glDisable(GL_SCISSOR_TEST);
-    } else {
-      // Nothing on screen (minimised): render requests are still served.
-      scene.ForEachObject([&](Object* o) {
-        if (!o->ActiveInHierarchy()) return;
-        for (const auto& c : o->Components())
-          if (auto* cam = dynamic_cast<Camera*>(c.get()))
-            if (cam->Enabled() && cam->TargetTexture() && cam->RenderRequested()) targetCameras.push_back(cam);
-      });
     }
-    for (Camera* cam : targetCameras) {
+    // Served even with nothing on screen (minimised).
+    for (Camera* cam : list.RenderRequests()) {
       const std::shared_ptr<RenderTarget> target = cam->TargetTexture();
-      if (target && cam->ConsumeRenderRequest()) RenderIntoTarget(scene, *cam, *target, screenFramebuffer);
+      if (target && cam->ConsumeRenderRequest()) RenderIntoTarget(list, *cam, *target, screenFramebuffer);
     }
-    if (!targetCameras.empty() && visible) glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    if (!list.RenderRequests().empty() && visible) glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     stats_.drawCalls = batch_->DrawCalls();
     stats_.quads = batch_->Quads();
     stats_.atlasPages = atlas_->PageCount();
@@ -398,4 +339,4 @@ bool Renderer::ReadPixels(int x, int y, int width, int height, std::vector<std::
   return true;
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -1,10 +1,10 @@
 #pragma once
 // The OpenGL ES 2.0 renderer, shared by the desktop and the browser builds (no window system in
-// here: the platform makes the context current and says where to draw). Each frame it walks the
-// scene tree depth-first, in child order, and draws images, texts and particles as batched
-// textured quads from one atlas, projected through the main camera; later draws land on top.
-// Cameras with an off-screen target and a pending render request are drawn into their target and
-// read back first.
+// here: the platform makes the context current and says where to draw). Each frame it draws the
+// engine's draw list (engine/render/DrawList.h) in its order as batched textured quads from one
+// atlas, projected through the list's main camera; later items land on top. Cameras with an
+// off-screen target and a pending render request get the same list drawn into their target,
+// read back.
 //
 // Every GL call needs the context Init ran with to be current, the destructor's included: destroy
 // the renderer (or call Release) before the context.
@@ -20,15 +20,12 @@
 
 namespace Engine {
 class Camera;
-class Image;
-class Object;
-class ParticleSystem;
-class Scene;
-class Text;
+class DrawList;
+struct DrawItem;
 struct RenderTarget;
 }  // namespace Engine
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class FontFace;
 class GlyphCache;
@@ -55,9 +52,10 @@ public:
   void Release();
 
   // Draws one frame into the currently bound framebuffer of drawableWidth × drawableHeight pixels:
-  // black outside `viewport`, the main camera's background inside it, then the scene. Never throws;
-  // a failure is logged.
-  void Render(Scene& scene, Viewport viewport, int drawableWidth, int drawableHeight);
+  // black outside `viewport`, the main camera's background inside it, then the list's items. With
+  // an empty viewport nothing is drawn, but render requests are still served. Never throws; a
+  // failure is logged.
+  void Render(const Engine::DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight);
 
   // Pixels of the currently bound framebuffer (after Render: the screen's, before the swap), (x, y)
   // the lower-left corner of a rectangle inside it, as RGB rows from top to bottom, as picture files
@@ -72,18 +70,16 @@ private:
     std::uint8_t r, g, b, a;
   };
 
-  void DrawPass(Scene& scene, const Projection& projection, std::vector<Camera*>* targetCameras);
-  void DrawTree(Object* object, const Affine& parentWorld, const Projection& projection,
-                std::vector<Camera*>* targetCameras);
-  void DrawImage(const Image& image, const Object& object, const Affine& world, const Projection& projection);
-  void DrawText(const Text& text, const Object& object, const Affine& world, const Projection& projection);
-  void DrawParticles(const ParticleSystem& system, const Affine& world, const Projection& projection);
-  void DrawSolid(const Affine& world, const Projection& projection, Vec2 min, Vec2 max, Paint paint);
-  void DrawRegion(const Affine& world, const Projection& projection, Vec2 min, Vec2 max, const AtlasRegion& region,
-                  float u0, float v0, float u1, float v1, Paint paint);
-  void RenderIntoTarget(Scene& scene, Camera& camera, RenderTarget& target, std::uint32_t screenFramebuffer);
-  static bool ToPaint(Color color, Paint& out);
-  static Camera* MainCamera(Scene& scene);
+  void DrawPass(const Engine::DrawList& list, const Projection& projection);
+  void DrawSprite(const Engine::DrawItem& item, const Projection& projection, Paint paint);
+  void DrawText(const Engine::DrawItem& item, const Projection& projection, Paint paint);
+  void DrawSolid(const Engine::Affine& world, const Projection& projection, Engine::Vec2 min, Engine::Vec2 max,
+                 Paint paint);
+  void DrawRegion(const Engine::Affine& world, const Projection& projection, Engine::Vec2 min, Engine::Vec2 max,
+                  const AtlasRegion& region, float u0, float v0, float u1, float v1, Paint paint);
+  void RenderIntoTarget(const Engine::DrawList& list, Engine::Camera& camera, Engine::RenderTarget& target,
+                        std::uint32_t screenFramebuffer);
+  static bool ToPaint(Engine::Color color, Paint& out);
 
   std::unique_ptr<FontFace> regular_, bold_;
   std::unique_ptr<TextureAtlas> atlas_;
@@ -96,4 +92,4 @@ private:
   bool ready_ = false;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

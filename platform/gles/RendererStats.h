@@ -1,6 +1,6 @@
 #pragma once
 // What the last Render call drew: draw calls and quads over all its passes, and atlas pages in use.
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 struct RendererStats {
   int drawCalls = 0;
@@ -8,4 +8,4 @@ struct RendererStats {
   int atlasPages = 0;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -2,7 +2,7 @@
 
 #include <GLES2/gl2.h>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 namespace {
 
 std::string ShaderLog(GLuint shader) {
@@ -86,4 +86,4 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource,
 
 int ShaderProgram::Uniform(const char* name) const { return program_ ? glGetUniformLocation(program_, name) : -1; }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class ShaderProgram {
 public:
@@ -25,4 +25,4 @@ private:
   std::uint32_t program_ = 0;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

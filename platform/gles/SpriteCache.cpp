@@ -8,7 +8,8 @@
 #include "platform/gles/SpriteRasterizer.h"
 #include "platform/gles/TextureAtlas.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
+using namespace Engine;
 namespace {
 constexpr int kBuckets[] = {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384};
 
@@ -83,4 +84,4 @@ const SpriteCache::Sprite* SpriteCache::Find(const std::string& name, float widt
   return stored.ok ? &stored.sprite : nullptr;
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

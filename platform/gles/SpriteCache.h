@@ -10,7 +10,7 @@
 #include "engine/media/SpriteDesc.h"
 #include "platform/gles/AtlasRegion.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class TextureAtlas;
 
@@ -31,12 +31,12 @@ public:
   // The rasterising size for a length in pixels: the next of a few fixed steps.
   static int Bucket(float pixels);
   // The length a desc is rasterised by (see SpriteRasterizer::Rasterize) for a w × h rectangle.
-  static float ReferenceLength(const SpriteDesc& desc, float widthPixels, float heightPixels);
+  static float ReferenceLength(const Engine::SpriteDesc& desc, float widthPixels, float heightPixels);
 
 
 private:
   struct Entry {
-    SpriteDesc desc;
+    Engine::SpriteDesc desc;
     bool ok = false;
     Sprite sprite;
   };
@@ -49,4 +49,4 @@ private:
   std::set<std::string> reported_;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

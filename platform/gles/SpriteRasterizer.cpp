@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
+using namespace Engine;
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -416,4 +417,4 @@ RasterImage SpriteRasterizer::Rasterize(const SpriteDesc& desc, int size) {
   return {};
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -8,7 +8,7 @@
 #include "engine/media/SpriteDesc.h"
 #include "platform/gles/RasterImage.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class SpriteRasterizer {
 public:
@@ -20,13 +20,13 @@ public:
   // radius of a panel. A panel comes out as a nine-slice picture whose border is that radius; a
   // panel without rounding is a small solid picture to stretch. An icon name that is not drawn
   // here gives an empty picture.
-  static RasterImage Rasterize(const SpriteDesc& desc, int size);
+  static RasterImage Rasterize(const Engine::SpriteDesc& desc, int size);
 
   // Pixel size Rasterize makes for a desc (0 × 0 for an unknown icon).
-  static void PictureSize(const SpriteDesc& desc, int size, int& width, int& height);
+  static void PictureSize(const Engine::SpriteDesc& desc, int size, int& width, int& height);
 
   // "bomb", "trash", "video", "hand", "undo", "settings", "home", "retry".
   static bool IsKnownIcon(const std::string& name);
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -4,7 +4,7 @@
 
 #include "platform/gles/FontFace.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 std::vector<std::uint32_t> TextLayout::DecodeUtf8(const std::string& text) {
   constexpr std::uint32_t kReplacement = 0xFFFD;
@@ -128,4 +128,4 @@ std::vector<TextLine> TextLayout::Lay(const FontFace& font, const std::string& t
   return lines;
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class FontFace;
 
@@ -32,4 +32,4 @@ public:
   static float Descent(const FontFace& font, float fontSize);  // positive: below the baseline
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

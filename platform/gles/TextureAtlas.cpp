@@ -8,7 +8,8 @@
 
 #include "engine/core/Log.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
+using namespace Engine;
 namespace {
 constexpr int kPadding = 2;
 constexpr int kWhiteSize = 4;
@@ -116,4 +117,4 @@ AtlasRegion TextureAtlas::WhiteOf(std::uint32_t texture) {
   return White(0);
 }
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -11,7 +11,7 @@
 #include "platform/gles/AtlasRegion.h"
 #include "platform/gles/RasterImage.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 
 class TextureAtlas {
 public:
@@ -53,4 +53,4 @@ private:
   std::uint64_t generation_ = 1;
 };
 
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

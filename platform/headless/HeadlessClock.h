@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace Engine {
+namespace Platform::Headless {
 
 struct HeadlessClock {
   static constexpr double kFrame = 1.0 / 60.0;
@@ -12,4 +12,4 @@ struct HeadlessClock {
   static std::int64_t FramesFor(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 60.0)); }
 };
 
-}  // namespace Engine
+}  // namespace Platform::Headless

@@ -2,7 +2,8 @@
 
 #include "engine/core/Time.h"
 
-namespace Engine {
+namespace Platform::Headless {
+using namespace Engine;
 
 void HeadlessDevice::PlayClip(const std::string& clip, float volume) {
   if (sounds_.empty()) sounds_.resize(kSoundRecord);
@@ -46,4 +47,4 @@ std::vector<std::string> HeadlessDevice::TakeOpenedUrls() {
   return out;
 }
 
-}  // namespace Engine
+}  // namespace Platform::Headless

@@ -10,9 +10,9 @@
 
 #include "engine/services/DeviceServices.h"
 
-namespace Engine {
+namespace Platform::Headless {
 
-class HeadlessDevice final : public DeviceServices {
+class HeadlessDevice final : public Engine::DeviceServices {
 public:
   struct Sound {
     std::string clip;
@@ -26,8 +26,8 @@ public:
   void OpenURL(const std::string& url) override;
   std::string DeviceId() const override { return deviceId; }
   std::string SystemLanguage() const override { return systemLanguage; }
-  Vec2 ScreenSize() const override { return screenSize; }
-  NetworkReachability Reachability() const override { return reachability; }
+  Engine::Vec2 ScreenSize() const override { return screenSize; }
+  Engine::NetworkReachability Reachability() const override { return reachability; }
   void Quit() override { quitRequested = true; }
 
   static constexpr std::size_t kSoundRecord = 256;
@@ -41,8 +41,8 @@ public:
   // Settings a test may change.
   std::string deviceId = "headless-0001";
   std::string systemLanguage = "English";
-  Vec2 screenSize{1080, 1920};
-  NetworkReachability reachability = NetworkReachability::ViaLocalAreaNetwork;
+  Engine::Vec2 screenSize{1080, 1920};
+  Engine::NetworkReachability reachability = Engine::NetworkReachability::ViaLocalAreaNetwork;
 
   // State.
   bool musicPlaying = false;
@@ -58,4 +58,4 @@ private:
   std::vector<std::string> urls_;
 };
 
-}  // namespace Engine
+}  // namespace Platform::Headless

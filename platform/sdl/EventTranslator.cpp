@@ -1,9 +1,9 @@
 #include "platform/sdl/EventTranslator.h"
 
-#include "app/app/App.h"
 #include "engine/core/Input.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
+using namespace Engine;
 namespace {
 void Queue(PointerAction action, Vec2 position, int id) { Input::QueuePointer({action, position, id}); }
 
@@ -70,48 +70,41 @@ void EventTranslator::ReleaseAll() {
   fingers_.clear();
 }
 
-void EventTranslator::Quit(Tessera::App* app) {
-  down_.clear();
-  fingers_.clear();
-  if (!app) return;
-  // As on a phone, the app is sent away before it is ended: the focus notice saves the game.
-  if (app->HasFocus()) app->Focus(false);
-  app->Quit();
-}
-
-EventTranslator::Outcome EventTranslator::Window(const SDL_WindowEvent& w, Tessera::App* app) {
+EventTranslator::Notice EventTranslator::Window(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      return Outcome::Redraw;
+      return Notice::Redraw;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (app && !app->HasFocus()) app->Focus(true);
-      break;
+      if (focused_) break;
+      focused_ = true;
+      return Notice::FocusGained;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       ReleaseAll();
-      if (app && app->HasFocus()) app->Focus(false);
-      break;
+      if (!focused_) break;
+      focused_ = false;
+      return Notice::FocusLost;
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (!minimised_) {
-        minimised_ = true;
-        ReleaseAll();
-        if (app) app->Pause(true);
-      }
-      break;
+      if (minimised_) break;
+      minimised_ = true;
+      ReleaseAll();
+      return Notice::Paused;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      if (minimised_) {
-        minimised_ = false;
-        if (app) app->Pause(false);
-      }
-      return Outcome::Redraw;
+      if (!minimised_) return Notice::Redraw;
+      minimised_ = false;
+      return Notice::Resumed;
+    case SDL_WINDOWEVENT_CLOSE:
+      down_.clear();
+      fingers_.clear();
+      return Notice::Quit;
     default: break;
   }
-  return Outcome::None;
+  return Notice::None;
 }
 
-EventTranslator::Outcome EventTranslator::Translate(const SDL_Event& e, const Letterbox& g, Tessera::App* app) {
+EventTranslator::Notice EventTranslator::Translate(const SDL_Event& e, const Letterbox& g) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -161,18 +154,14 @@ EventTranslator::Outcome EventTranslator::Translate(const SDL_Event& e, const Le
         Input::QueueKeyUp(key);
       break;
     }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-        Quit(app);
-        return Outcome::Quit;
-      }
-      return Window(e.window, app);
+    case SDL_WINDOWEVENT: return Window(e.window);
     case SDL_QUIT:
-      Quit(app);
-      return Outcome::Quit;
+      down_.clear();
+      fingers_.clear();
+      return Notice::Quit;
     default: break;
   }
-  return Outcome::None;
+  return Notice::None;
 }
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

@@ -3,8 +3,12 @@
 //   mouse (left button) and touch  → Engine::Input pointer events in viewport pixels (y up);
 //                                    a touch never counts twice through SDL's mouse emulation;
 //   Escape, AC Back, mouse X1      → Key::Back;   C → Key::C   (down and up, auto-repeat ignored);
-//   window focus lost / gained     → App::Focus;  minimise / restore → App::Pause;
-//   window close, SDL_QUIT         → App::Focus(false), then App::Quit (the autosave runs first).
+//   window focus lost / gained     → Notice::FocusLost / FocusGained (once each, however often
+//                                    SDL says it); a pointer down is released at the loss;
+//   minimise / restore             → Notice::Paused / Resumed;
+//   window close, SDL_QUIT         → Notice::Quit.
+// Input goes straight into the engine's queues; the notices are for the caller (the program's
+// frame loop), which passes them on to the game.
 // A press outside the viewport (on a black bar) is ignored; moves and releases of a pointer that is
 // down are pulled onto the viewport's edge, so a drag that leaves the picture still ends.
 #include <SDL.h>
@@ -14,21 +18,24 @@
 #include "engine/core/Math.h"
 #include "platform/sdl/Letterbox.h"
 
-namespace Tessera {
-class App;
-}
-
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 
 class EventTranslator {
 public:
-  // Redraw: the window's picture was lost or changed size, so the next frame must be drawn.
-  enum class Outcome { None, Redraw, Quit };
+  enum class Notice {
+    None,
+    Redraw,  // the window's picture was lost or changed size: the next frame must be drawn
+    FocusLost,
+    FocusGained,
+    Paused,   // minimised
+    Resumed,  // restored from minimised; the picture must be drawn again too
+    Quit,     // the window was closed: the caller ends the game in order
+  };
 
-  // `app` may be null: input is still queued, notices go nowhere.
-  Outcome Translate(const SDL_Event& e, const Letterbox& geometry, Tessera::App* app);
+  Notice Translate(const SDL_Event& e, const Letterbox& geometry);
 
   bool Minimised() const { return minimised_; }
+  bool Focused() const { return focused_; }
   // Pointers currently down (the mouse and each finger).
   std::size_t PointersDown() const { return down_.size(); }
 
@@ -37,19 +44,19 @@ public:
 
 private:
   struct Pointer {
-    Vec2 last;  // viewport pixels
+    Engine::Vec2 last;  // viewport pixels
   };
-  void PointerDown(int id, Vec2 window, const Letterbox& g);
-  void PointerMove(int id, Vec2 window, const Letterbox& g);
-  void PointerUp(int id, Vec2 window, const Letterbox& g);
+  void PointerDown(int id, Engine::Vec2 window, const Letterbox& g);
+  void PointerMove(int id, Engine::Vec2 window, const Letterbox& g);
+  void PointerUp(int id, Engine::Vec2 window, const Letterbox& g);
   int FingerPointer(SDL_FingerID finger, bool assign);
   void ReleaseAll();
-  void Quit(Tessera::App* app);
-  Outcome Window(const SDL_WindowEvent& w, Tessera::App* app);
+  Notice Window(const SDL_WindowEvent& w);
 
   std::map<int, Pointer> down_;
   std::map<SDL_FingerID, int> fingers_;
   bool minimised_ = false;
+  bool focused_ = true;  // a window starts with the focus, as the game does
 };
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

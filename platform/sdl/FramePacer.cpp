@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 namespace {
 // A frame held by vsync lasts a whole refresh; one this much shorter was not held.
 constexpr double kHeldShare = 0.92;
@@ -67,4 +67,4 @@ double FramePacer::SleepFor(double now) const {
   return wait > 0 ? wait : 0;
 }
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

@@ -7,7 +7,7 @@
 // has already passed), so that a vsync that does not really hold still cannot make the loop spin;
 // after a run of such short frames it stops trusting vsync and keeps the schedule itself. A frame
 // that presented no picture was not held by anything and always sleeps. Never a busy wait.
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 
 class FramePacer {
 public:
@@ -45,4 +45,4 @@ private:
   int shortFrames_ = 0;   // presented frames in a row that vsync did not hold
 };
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

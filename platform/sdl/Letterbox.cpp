@@ -7,7 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasScaler.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
+using namespace Engine;
 namespace {
 constexpr Vec2 kDefaultReference{1080, 1920};
 
@@ -73,4 +74,4 @@ bool Letterbox::WindowToViewport(Vec2 window, Vec2& out) const {
   return true;
 }
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

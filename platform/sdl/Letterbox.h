@@ -12,7 +12,7 @@ namespace Engine {
 class Scene;
 }
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 
 struct Letterbox {
   int windowWidth = 1, windowHeight = 1;
@@ -21,16 +21,16 @@ struct Letterbox {
   int x = 0, y = 0, width = 1, height = 1;
 
   // Sizes below 1 are taken as 1; a reference that is not positive is taken as 1080 × 1920.
-  static Letterbox Fit(int windowW, int windowH, int drawableW, int drawableH, Vec2 reference);
+  static Letterbox Fit(int windowW, int windowH, int drawableW, int drawableH, Engine::Vec2 reference);
   // The canvas scaler's reference resolution in the scene, or 1080 × 1920 without one.
-  static Vec2 ReferenceOf(const Scene* scene);
+  static Engine::Vec2 ReferenceOf(const Engine::Scene* scene);
 
   // A window point to viewport pixels; false (and `out` untouched) when it is outside the viewport.
-  bool WindowToViewport(Vec2 window, Vec2& out) const;
+  bool WindowToViewport(Engine::Vec2 window, Engine::Vec2& out) const;
   // The same, with a point outside pulled to the nearest edge of the viewport.
-  Vec2 WindowToViewportClamped(Vec2 window) const;
+  Engine::Vec2 WindowToViewportClamped(Engine::Vec2 window) const;
   // Drawable pixels per window point along each axis.
-  Vec2 DpiScale() const;
+  Engine::Vec2 DpiScale() const;
 
   bool operator==(const Letterbox& o) const {
     return windowWidth == o.windowWidth && windowHeight == o.windowHeight && drawableWidth == o.drawableWidth &&
@@ -39,4 +39,4 @@ struct Letterbox {
   bool operator!=(const Letterbox& o) const { return !(*this == o); }
 };
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

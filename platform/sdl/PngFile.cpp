@@ -10,7 +10,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 
 bool PngFile::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
                     std::string* error) {
@@ -26,4 +26,4 @@ bool PngFile::Write(const std::string& path, int width, int height, const std::v
   return true;
 }
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 
 class PngFile {
 public:
@@ -14,4 +14,4 @@ public:
                     std::string* error);
 };
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

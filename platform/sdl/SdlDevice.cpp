@@ -8,7 +8,8 @@
 #include "engine/data/Prefs.h"
 #include "platform/audio/Synth.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
+using namespace Engine;
 namespace {
 struct LanguageCode {
   const char* code;
@@ -236,4 +237,4 @@ std::string SdlDevice::SystemLanguage() const {
   return name;
 }
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

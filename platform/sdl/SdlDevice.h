@@ -15,9 +15,9 @@
 #include "engine/services/DeviceServices.h"
 #include "platform/audio/Mixer.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 
-class SdlDevice final : public DeviceServices {
+class SdlDevice final : public Engine::DeviceServices {
 public:
   // The store key of the installation's id.
   static constexpr const char* kDeviceIdKey = "deviceId";
@@ -47,12 +47,12 @@ public:
   void OpenURL(const std::string& url) override;
   std::string DeviceId() const override;
   std::string SystemLanguage() const override;
-  Vec2 ScreenSize() const override { return screenSize_; }
-  NetworkReachability Reachability() const override { return reachability_; }
+  Engine::Vec2 ScreenSize() const override { return screenSize_; }
+  Engine::NetworkReachability Reachability() const override { return reachability_; }
   void Quit() override { quitRequested_ = true; }
 
-  void SetScreenSize(Vec2 size) { screenSize_ = size; }
-  void SetReachability(NetworkReachability r) { reachability_ = r; }
+  void SetScreenSize(Engine::Vec2 size) { screenSize_ = size; }
+  void SetReachability(Engine::NetworkReachability r) { reachability_ = r; }
   bool QuitRequested() const { return quitRequested_; }
 
   // "fr" → "French", "zh" with "TW" or "HK" → "ChineseTW"; the game's names, "English" if unknown.
@@ -75,12 +75,12 @@ private:
   bool audioInitialised_ = false;
   bool clipsMade_ = false;
   mutable std::string deviceId_;
-  Vec2 screenSize_{540, 960};
-  NetworkReachability reachability_ = NetworkReachability::ViaLocalAreaNetwork;
+  Engine::Vec2 screenSize_{540, 960};
+  Engine::NetworkReachability reachability_ = Engine::NetworkReachability::ViaLocalAreaNetwork;
   bool quitRequested_ = false;
   std::set<std::string> reportedMissing_;
   std::map<std::string, std::future<std::shared_ptr<const Audio::SoundClip>>> making_;
   std::optional<MusicRequest> pendingMusic_;  // asked for while its clip was still being made
 };
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

@@ -4,24 +4,14 @@
 
 #include <vector>
 
-#include "app/app/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "platform/gles/Renderer.h"
 #include "platform/gles/Viewport.h"
-#include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/PngFile.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
+using namespace Engine;
 namespace {
-constexpr double kFixedFrame = 1.0 / 60.0;
-// While minimised nothing is drawn; the game still steps, ten times a second.
-constexpr Uint32 kMinimisedWaitMs = 100;
-// However still the scene, a new picture at least this often: a safety net for anything drawn
-// that the frame signature does not see.
-constexpr double kRefreshSeconds = 2.0;
-
 const char* kInstallGl =
     "Tessera needs OpenGL ES 2.0 through EGL (Mesa). On Debian: sudo apt-get install libegl1 libgles2 "
     "libegl-mesa0 libgl1-mesa-dri";
@@ -61,7 +51,7 @@ bool SdlPlatform::Init(std::string* error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-  if (invisible && options_.frames < 0 && !(asked && *asked))
+  if (invisible && !options_.endsByItself && !(asked && *asked))
     return fail("no display could be opened (SDL found only its " + std::string(driver) + " driver). " + noDisplay);
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -134,98 +124,42 @@ const Letterbox& SdlPlatform::UpdateGeometry(const Scene* scene) {
   return geometry_;
 }
 
-bool SdlPlatform::Capture(std::string* error) {
+bool SdlPlatform::PollNotice(EventTranslator::Notice& notice) {
+  SDL_Event e;
+  if (!SDL_PollEvent(&e)) return false;
+  notice = translator_.Translate(e, geometry_);
+  return true;
+}
+
+bool SdlPlatform::Minimised() const {
+  return translator_.Minimised() || (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED));
+}
+
+void SdlPlatform::Draw(const DrawList& list) {
+  const Gles::Viewport viewport{geometry_.x, geometry_.y, geometry_.width, geometry_.height};
+  renderer_->Render(list, viewport, geometry_.drawableWidth, geometry_.drawableHeight);
+}
+
+void SdlPlatform::ServeRenderRequests(const DrawList& list) { renderer_->Render(list, Gles::Viewport{0, 0, 0, 0}, 0, 0); }
+
+bool SdlPlatform::Capture(const std::string& path, std::string* error) {
   std::vector<std::uint8_t> rgb;
   if (!renderer_ || !renderer_->ReadPixels(geometry_.x, geometry_.y, geometry_.width, geometry_.height, rgb)) {
     if (error) *error = "the picture could not be read back from the GL context";
     return false;
   }
-  return PngFile::Write(options_.screenshotPath, geometry_.width, geometry_.height, rgb, error);
+  return PngFile::Write(path, geometry_.width, geometry_.height, rgb, error);
 }
 
-bool SdlPlatform::Run(Tessera::App& app, std::string* error) {
-  const bool fixedClock = options_.frames >= 0;
-  const bool capture = fixedClock && !options_.screenshotPath.empty();
-  const double started = Now();
-  bool ok = true;
-  bool redraw = true;
-  std::uint64_t drawnSignature = 0;
-  Letterbox drawnGeometry;
-  double lastDrawn = started;
-  stats_ = {};
-  while (app.Running()) {
-    if (fixedClock && stats_.frames >= options_.frames) break;
-    pacer_.SetTargetFrameRate(Time::targetFrameRate());
-    const double realDelta = pacer_.BeginFrame(Now());
-
-    UpdateGeometry(app.GetScene());
-    SDL_Event e;
-    bool quit = false;
-    while (!quit && SDL_PollEvent(&e)) {
-      const auto outcome = translator_.Translate(e, geometry_, &app);
-      quit = outcome == EventTranslator::Outcome::Quit;
-      redraw = redraw || outcome == EventTranslator::Outcome::Redraw;
-    }
-    if (quit || !app.Running()) break;
-    UpdateGeometry(app.GetScene());
-
-    device_.Update();
-    app.Step(fixedClock ? kFixedFrame : realDelta);
-    ++stats_.frames;
-    if (device_.QuitRequested()) {
-      // The game ended itself: an orderly end, focus notice first, then the store is flushed.
-      app.Quit();
-      break;
-    }
-    Scene* scene = app.GetScene();
-    if (!scene) break;
-
-    const bool minimised = translator_.Minimised() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED);
-    bool presented = false;
-    if (minimised) {
-      // Nothing to show, but off-screen render requests (a share picture) are still served.
-      renderer_->Render(*scene, Gles::Viewport{0, 0, 0, 0}, 0, 0);
-      redraw = true;
-    } else {
-      // The same picture as the last one drawn is not drawn again; a refresh now and then covers
-      // anything drawn that the signature does not see.
-      const std::uint64_t signature = FrameSignature::Of(*scene);
-      const double now = Now();
-      if (capture || redraw || signature != drawnSignature || geometry_ != drawnGeometry ||
-          now - lastDrawn >= kRefreshSeconds) {
-        const Gles::Viewport viewport{geometry_.x, geometry_.y, geometry_.width, geometry_.height};
-        renderer_->Render(*scene, viewport, geometry_.drawableWidth, geometry_.drawableHeight);
-        if (capture && stats_.frames == options_.frames) ok = Capture(error);
-        // Swapping a window flushes the frame's GL work, but under the offscreen driver the
-        // "window" is a pbuffer, whose swap does nothing: without a flush the work piles up.
-        glFlush();
-        SDL_GL_SwapWindow(window_);
-        presented = true;
-        ++stats_.framesDrawn;
-        // Serving a render request changes the scene's signature: taken after the render.
-        drawnSignature = FrameSignature::Of(*scene);
-        drawnGeometry = geometry_;
-        lastDrawn = now;
-        redraw = false;
-        if (stats_.firstFrameShown == std::chrono::steady_clock::time_point{})
-          stats_.firstFrameShown = std::chrono::steady_clock::now();
-      }
-    }
-    if (capture && stats_.frames == options_.frames && !presented) {
-      if (error) *error = "the window is minimised: there is no picture to take";
-      ok = false;
-    }
-
-    pacer_.FramePresented(presented);
-    if (minimised) {
-      SDL_Delay(kMinimisedWaitMs);
-    } else if (!capture) {
-      const double wait = pacer_.SleepFor(Now());
-      if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-    }
-  }
-  stats_.wallSeconds = Now() - started;
-  return ok;
+void SdlPlatform::Present() {
+  // Swapping a window flushes the frame's GL work, but under the offscreen driver the "window" is
+  // a pbuffer, whose swap does nothing: without a flush the work piles up.
+  glFlush();
+  SDL_GL_SwapWindow(window_);
 }
 
-}  // namespace Engine::Sdl
+void SdlPlatform::Wait(double seconds) {
+  if (seconds >= 0.001) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+}  // namespace Platform::Sdl

@@ -1,16 +1,11 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL ES 2.0 context, the renderer, the sound device and the
-// frame loop that runs the app. Pointer input is letterboxed onto the game's picture (see
-// Letterbox.h, EventTranslator.h); frames are paced at the game's target rate by vsync or by
-// sleeping, never by a busy loop.
-//
-// With a frame count the app runs exactly that many frames on the exact 1/60 s clock (repeatable
-// runs) and then ends; with a picture file as well, the last frame is read back and saved, and the
-// frames are not paced (nobody is watching).
+// The desktop window: SDL2 with an OpenGL ES 2.0 context, the renderer and the sound device.
+// It knows the engine and nothing above it: the program's frame loop (app/desktop/main.cpp) asks
+// it for the window's notices, hands it the frame's draw list to show, and paces itself with its
+// FramePacer. Pointer input is letterboxed onto the game's picture (see Letterbox.h,
+// EventTranslator.h).
 #include <SDL.h>
 
-#include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,28 +14,23 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlDevice.h"
 
-namespace Tessera {
-class App;
-}
+namespace Engine {
+class DrawList;
+class Scene;
+}  // namespace Engine
 
-namespace Engine::Gles {
+namespace Platform::Gles {
 class Renderer;
 }
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 
 struct SdlPlatformOptions {
   int windowWidth = 540, windowHeight = 960;
-  std::string fontDir;         // empty: the renderer's default (Debian's DejaVu fonts)
-  std::int64_t frames = -1;    // ≥ 0: run exactly this many frames on the exact clock, then end
-  std::string screenshotPath;  // with frames: the last frame's picture, as PNG
-};
-
-struct SdlRunStats {
-  std::int64_t frames = 0;
-  std::int64_t framesDrawn = 0;  // frames whose picture changed and was drawn and presented
-  std::chrono::steady_clock::time_point firstFrameShown{};  // default when none was shown
-  double wallSeconds = 0;                                   // of the frame loop
+  std::string fontDir;  // empty: the renderer's default (Debian's DejaVu fonts)
+  // A run that ends by itself (a number of frames) may use SDL's offscreen or dummy video driver;
+  // an interactive one refuses them, since nobody could see or close the window.
+  bool endsByItself = false;
 };
 
 class SdlPlatform {
@@ -55,19 +45,32 @@ public:
   bool Init(std::string* error);
 
   SdlDevice& Device() { return device_; }
-  // Measures the window and sets Engine::Screen to the viewport's size in pixels when it changed.
-  const Letterbox& UpdateGeometry(const Scene* scene);
-
-  // Runs frames until the app ends (window closed, the game quits) or the frame count is done.
-  // False (with the reason) only when the picture asked for could not be taken.
-  bool Run(Tessera::App& app, std::string* error);
-
-  const SdlRunStats& Stats() const { return stats_; }
+  FramePacer& Pacer() { return pacer_; }
   bool VsyncOn() const { return vsync_; }
+  // Seconds on a steady clock.
+  static double Now();
+
+  // Measures the window and sets Engine::Screen to the viewport's size in pixels when it changed.
+  const Letterbox& UpdateGeometry(const Engine::Scene* scene);
+  const Letterbox& Geometry() const { return geometry_; }
+
+  // The next pending window event as a notice (often Notice::None: input, which went to the
+  // engine's queues); false when no event is pending.
+  bool PollNotice(EventTranslator::Notice& notice);
+  bool Minimised() const;
+
+  // Draws the list into the window's back buffer (and serves its render requests).
+  void Draw(const Engine::DrawList& list);
+  // Serves the list's render requests only: for frames with nothing to show (minimised).
+  void ServeRenderRequests(const Engine::DrawList& list);
+  // The picture drawn last, before Present, saved as PNG. False with the reason.
+  bool Capture(const std::string& path, std::string* error);
+  // Shows the picture drawn.
+  void Present();
+  // Sleeps without spinning.
+  static void Wait(double seconds);
 
 private:
-  static double Now();
-  bool Capture(std::string* error);
   void Shutdown();
 
   SdlPlatformOptions options_;
@@ -81,7 +84,6 @@ private:
   std::unique_ptr<Gles::Renderer> renderer_;
   bool videoInitialised_ = false;
   bool vsync_ = false;
-  SdlRunStats stats_;
 };
 
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

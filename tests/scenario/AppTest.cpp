@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/data/MemoryPrefsBackend.h"
@@ -65,4 +68,27 @@ TEST_F(ScenarioApp, TheMainScreenSaysWhileChangesCannotBeKeptAndTheyGoThroughLat
   EXPECT_EQ(store->Stored().at("isDarkTheme"), Engine::PrefValue(std::int32_t{1}));
   Frames(1);
   EXPECT_FALSE(note->ActiveInHierarchy());
+}
+
+// Every front end ends the game through App::Quit, which sends the app away first (the
+// autosave), as a phone does; an app already sent away hears it only once.
+class NoticeProbe : public Engine::Component {
+public:
+  static inline std::vector<std::string> heard;
+  void OnApplicationFocus(bool f) override { heard.push_back(f ? "focus" : "blur"); }
+  void OnDestroy() override { heard.push_back("destroy"); }
+};
+
+TEST_F(ScenarioApp, QuitLosesTheFocusFirstAndOnlyOnce) {
+  StartApp();
+  for (const bool blurredBefore : {false, true}) {
+    if (blurredBefore) Restart();
+    NoticeProbe::heard.clear();
+    Engine::Object::Create("Probe")->AddComponent<NoticeProbe>();
+    Frames(1);
+    if (blurredBefore) app->Focus(false);
+    app->Quit();
+    EXPECT_FALSE(app->Running());
+    EXPECT_EQ(NoticeProbe::heard, (std::vector<std::string>{"blur", "destroy"})) << blurredBefore;
+  }
 }

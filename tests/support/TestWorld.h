@@ -42,9 +42,9 @@ protected:
   }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) app->Step(Engine::HeadlessClock::kFrame);
+    for (int i = 0; i < n; ++i) app->Step(Platform::Headless::HeadlessClock::kFrame);
   }
-  void Seconds(double s) { Frames(static_cast<int>(Engine::HeadlessClock::FramesFor(s))); }
+  void Seconds(double s) { Frames(static_cast<int>(Platform::Headless::HeadlessClock::FramesFor(s))); }
 
   // The process dies and starts again over the same stored data (only what was flushed).
   App& Restart(std::uint32_t seed = 1) {
@@ -57,7 +57,7 @@ protected:
 
   Engine::Scene& scene() { return *app->GetScene(); }
 
-  Engine::HeadlessDevice device;
+  Platform::Headless::HeadlessDevice device;
   std::shared_ptr<Engine::PrefEntries> disk;
   std::unique_ptr<App> app;
 };

@@ -171,7 +171,7 @@ protected:
     return out;
   }
 
-  Engine::HeadlessDevice device;
+  Platform::Headless::HeadlessDevice device;
   std::unique_ptr<Engine::Scene> scene;
   Engine::Camera* camera = nullptr;
   Engine::Object* canvasObject = nullptr;

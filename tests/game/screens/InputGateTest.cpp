@@ -28,7 +28,7 @@
 #include "platform/headless/HeadlessDevice.h"
 
 using namespace Zorvik::Plenthor;
-using Engine::HeadlessClock;
+using Platform::Headless::HeadlessClock;
 using Engine::Object;
 
 namespace {
@@ -120,7 +120,7 @@ protected:
     EXPECT_EQ(gate->IsRoutineRunning(kReopen), !InputManager::isTouchAvailable);
   }
 
-  Engine::HeadlessDevice device;
+  Platform::Headless::HeadlessDevice device;
   Engine::Scene scene;
   Engine::EventSystem* eventSystem = nullptr;
   AudioManager* audio = nullptr;

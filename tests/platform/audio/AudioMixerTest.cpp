@@ -8,7 +8,7 @@
 
 #include "platform/audio/Mixer.h"
 
-namespace Engine::Audio {
+namespace Platform::Audio {
 namespace {
 
 std::shared_ptr<const SoundClip> MakeClip(const std::string& name, std::vector<float> samples, float jitter = 0) {
@@ -166,4 +166,4 @@ TEST(AudioMixer, PitchJitterVariesTheRateWithinItsRangeAndRepeatsWithTheSeed) {
 }
 
 }  // namespace
-}  // namespace Engine::Audio
+}  // namespace Platform::Audio

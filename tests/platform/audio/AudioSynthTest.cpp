@@ -8,7 +8,8 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 
-namespace Engine::Audio {
+namespace Platform::Audio {
+using namespace Engine;
 namespace {
 
 float Peak(const std::vector<float>& s) {
@@ -86,4 +87,4 @@ TEST(AudioSynth, InstallHandsEveryClipToTheMixerAndRegistersItsLength) {
 }
 
 }  // namespace
-}  // namespace Engine::Audio
+}  // namespace Platform::Audio

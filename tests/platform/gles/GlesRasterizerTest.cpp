@@ -14,7 +14,8 @@
 #include "platform/gles/AtlasPacker.h"
 #include "platform/gles/SpriteRasterizer.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
+using namespace Engine;
 namespace {
 
 constexpr int kSize = 128;
@@ -319,4 +320,4 @@ TEST(GlesAtlasPacker, RejectsWhatCannotFit) {
 }
 
 }  // namespace
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -17,7 +17,8 @@
 #include "platform/gles/TextureAtlas.h"
 #include "tests/platform/gles/GlesTestContext.h"
 
-namespace Engine::Gles::Testing {
+namespace Platform::Gles::Testing {
+using namespace Engine;
 namespace {
 
 const Color kRed = Color::FromHex("#E4572E");
@@ -320,9 +321,9 @@ TEST_F(GlesRenderer, DegenerateSizesKeepRunning) {
   for (Viewport v : {Viewport{0, 0, 0, 0}, Viewport{0, 0, 1, 1}, Viewport{-500, -500, 10, 10}, Viewport{5, 5, -3, 40},
                      Viewport{0, 0, 100000, 100000}, Viewport{2147483000, 2147483000, 2147483000, 2147483000}}) {
     UseViewport(v);
-    renderer->Render(scene, v, kDrawable, kDrawable);
-    renderer->Render(scene, v, 0, 0);
-    renderer->Render(scene, v, 1, 1);
+    renderer->Render(List(), v, kDrawable, kDrawable);
+    renderer->Render(List(), v, 0, 0);
+    renderer->Render(List(), v, 1, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << v.x << "," << v.y << " " << v.width << "x" << v.height;
   }
   std::vector<std::uint8_t> rgb;
@@ -340,7 +341,7 @@ TEST_F(GlesRenderer, InitNeedsACurrentContext) {
   EXPECT_FALSE(fresh.Init("", &error));
   EXPECT_NE(error.find("context"), std::string::npos) << error;
   EXPECT_FALSE(fresh.Ready());
-  fresh.Render(scene, viewport, kDrawable, kDrawable);  // draws nothing, touches no GL
+  fresh.Render(List(), viewport, kDrawable, kDrawable);  // draws nothing, touches no GL
   SDL_GL_MakeCurrent(window(), context());
 }
 
@@ -354,4 +355,4 @@ TEST(GlesRendererInit, MissingFontSaysWhatToInstall) {
 }
 
 }  // namespace
-}  // namespace Engine::Gles::Testing
+}  // namespace Platform::Gles::Testing

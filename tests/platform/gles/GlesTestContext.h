@@ -20,12 +20,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/media/SpriteLibrary.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "platform/gles/Renderer.h"
 
-namespace Engine::Gles::Testing {
+namespace Platform::Gles::Testing {
+using namespace Engine;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -111,8 +113,14 @@ protected:
     return o;
   }
 
+  // The frame's list, as the frame loop builds it after the step.
+  const DrawList& List() {
+    list.Build(scene);
+    return list;
+  }
+
   void Draw() {
-    renderer->Render(scene, viewport, kDrawable, kDrawable);
+    renderer->Render(List(), viewport, kDrawable, kDrawable);
     ASSERT_TRUE(renderer->ReadPixels(0, 0, kDrawable, kDrawable, pixels));
   }
 
@@ -154,6 +162,7 @@ protected:
   const Color background{0.08f, 0.09f, 0.12f, 1};
   Scene scene;
   std::unique_ptr<Renderer> renderer;
+  DrawList list;
   Viewport viewport;
   Object* cameraObject = nullptr;
   Camera* camera = nullptr;
@@ -164,4 +173,4 @@ protected:
 
 inline std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
 
-}  // namespace Engine::Gles::Testing
+}  // namespace Platform::Gles::Testing

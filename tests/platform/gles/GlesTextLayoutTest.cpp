@@ -14,7 +14,8 @@
 #include "platform/gles/Renderer.h"
 #include "platform/gles/TextLayout.h"
 
-namespace Engine::Gles {
+namespace Platform::Gles {
+using namespace Engine;
 namespace {
 
 struct Utf8Case {
@@ -158,4 +159,4 @@ TEST(GlesFontFace, RejectsMissingAndBogusFiles) {
 }
 
 }  // namespace
-}  // namespace Engine::Gles
+}  // namespace Platform::Gles

@@ -9,7 +9,8 @@
 #include "engine/media/AudioClipLibrary.h"
 #include "platform/sdl/SdlDevice.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
+using namespace Engine;
 namespace {
 
 TEST(SdlDevice, LocalesMapToTheGamesLanguageNames) {
@@ -107,4 +108,4 @@ TEST(SdlDevice, MusicAskedForWhileItIsStillBeingMadeStartsWhenItIsReady) {
 }
 
 }  // namespace
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

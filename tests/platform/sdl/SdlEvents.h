@@ -2,7 +2,7 @@
 // Synthetic SDL events, as SDL would deliver them, for tests that run without a window.
 #include <SDL.h>
 
-namespace Engine::Sdl::Testing {
+namespace Platform::Sdl::Testing {
 
 inline SDL_Event MouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e{};
@@ -56,4 +56,4 @@ inline SDL_Event QuitEvent() {
   return e;
 }
 
-}  // namespace Engine::Sdl::Testing
+}  // namespace Platform::Sdl::Testing

@@ -2,7 +2,7 @@
 
 #include "platform/sdl/FramePacer.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 namespace {
 
 constexpr double kPeriod = 1.0 / 60.0;
@@ -88,4 +88,4 @@ TEST(SdlFramePacer, VsyncAtAnotherRateThanTheGamesLeavesThePacingToTheSchedule) 
 }
 
 }  // namespace
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

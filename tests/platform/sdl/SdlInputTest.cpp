@@ -17,10 +17,10 @@
 #include "platform/sdl/EventTranslator.h"
 #include "platform/sdl/Letterbox.h"
 #include "tests/platform/sdl/SdlEvents.h"
-#include "tests/support/TestWorld.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
 namespace {
+using namespace Engine;
 using namespace Testing;
 
 struct Press {
@@ -57,7 +57,7 @@ protected:
     target->AddComponent<Image>();
     probe = target->AddComponent<PressProbe>();
   }
-  void Feed(const SDL_Event& e) { translator.Translate(e, geometry, nullptr); }
+  void Feed(const SDL_Event& e) { translator.Translate(e, geometry); }
   void Frame() { scene.Step(1.0 / 60.0); }
 
   Scene scene;
@@ -128,13 +128,13 @@ TEST(SdlKeys, BackAndCGoDownOnceAndAutoRepeatIsIgnored) {
   for (const Case& c : cases) {
     Input::Reset();
     EventTranslator t;
-    t.Translate(c.down, g, nullptr);
+    t.Translate(c.down, g);
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetKeyDown(c.key));
     EXPECT_TRUE(Input::GetKey(c.key));
     Input::BeginFrame();
     EXPECT_FALSE(Input::GetKeyDown(c.key));
-    t.Translate(c.up, g, nullptr);
+    t.Translate(c.up, g);
     Input::BeginFrame();
     EXPECT_FALSE(Input::GetKey(c.key));
     EXPECT_TRUE(Input::TakePointerEvents().empty());  // the back button of a mouse is not a click
@@ -142,77 +142,63 @@ TEST(SdlKeys, BackAndCGoDownOnceAndAutoRepeatIsIgnored) {
   // A repeat on its own (the key was pressed before the window had the keyboard) is no press.
   Input::Reset();
   EventTranslator t;
-  t.Translate(KeyEvent(true, SDL_SCANCODE_ESCAPE, 1), g, nullptr);
+  t.Translate(KeyEvent(true, SDL_SCANCODE_ESCAPE, 1), g);
   Input::BeginFrame();
   EXPECT_FALSE(Input::GetKeyDown(Key::Back));
   EXPECT_FALSE(Input::GetKey(Key::Back));
   // Other keys mean nothing to the game.
-  t.Translate(KeyEvent(true, SDL_SCANCODE_SPACE), g, nullptr);
+  t.Translate(KeyEvent(true, SDL_SCANCODE_SPACE), g);
   Input::BeginFrame();
   EXPECT_FALSE(Input::GetKeyDown(Key::Back));
   EXPECT_FALSE(Input::GetKeyDown(Key::C));
   Input::Reset();
 }
 
-// Records the platform's notices as the game's components hear them.
-class NoticeProbe : public Component {
-public:
-  static inline std::vector<std::string> heard;
-  void OnApplicationFocus(bool f) override { heard.push_back(f ? "focus" : "blur"); }
-  void OnApplicationPause(bool p) override { heard.push_back(p ? "pause" : "resume"); }
-  void OnDestroy() override { heard.push_back("destroy"); }
-};
-
-class SdlWindowNotices : public Tessera::Testing::TestWorld {
+class SdlWindowNotices : public ::testing::Test {
 protected:
-  void SetUp() override {
-    TestWorld::SetUp();
-    NoticeProbe::heard.clear();
-    StartApp();
-    Object::Create("Probe")->AddComponent<NoticeProbe>();
-    Frames(1);
-  }
-  EventTranslator::Outcome Feed(const SDL_Event& e) { return translator.Translate(e, geometry, app.get()); }
+  EventTranslator::Notice Feed(const SDL_Event& e) { return translator.Translate(e, geometry); }
 
   Letterbox geometry = Letterbox::Fit(540, 960, 540, 960, {1080, 1920});
   EventTranslator translator;
 };
 
-TEST_F(SdlWindowNotices, FocusAndMinimiseBecomeTheAppsNotices) {
-  Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-  EXPECT_FALSE(app->HasFocus());
-  Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // SDL may say it twice; the game hears it once
-  Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
-  EXPECT_TRUE(translator.Minimised());
-  Feed(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+// The window's events as the notices the frame loop passes on to the game: each once, however
+// often SDL says it.
+TEST_F(SdlWindowNotices, FocusMinimiseAndCloseBecomeNoticesOnce) {
+  using Notice = EventTranslator::Notice;
+  struct Step {
+    SDL_Event event;
+    Notice notice;
+  };
+  const Step steps[] = {
+      {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Notice::None},  // the window starts with the focus
+      {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Notice::FocusLost},
+      {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Notice::None},
+      {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), Notice::Paused},
+      {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), Notice::None},
+      {WindowEvent(SDL_WINDOWEVENT_RESTORED), Notice::Resumed},
+      {WindowEvent(SDL_WINDOWEVENT_RESTORED), Notice::Redraw},  // a restore of a window that was not minimised
+      {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Notice::FocusGained},
+      {WindowEvent(SDL_WINDOWEVENT_EXPOSED), Notice::Redraw},
+      {WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), Notice::Redraw},
+      {KeyEvent(true, SDL_SCANCODE_ESCAPE), Notice::None},
+      {WindowEvent(SDL_WINDOWEVENT_CLOSE), Notice::Quit},
+      {QuitEvent(), Notice::Quit},
+  };
+  int i = 0;
+  for (const Step& step : steps) {
+    EXPECT_EQ(Feed(step.event), step.notice) << "step " << i;
+    ++i;
+  }
+  EXPECT_TRUE(translator.Focused());
   EXPECT_FALSE(translator.Minimised());
-  Feed(WindowEvent(SDL_WINDOWEVENT_RESTORED));  // a restore of a window that was not minimised
-  Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
-  EXPECT_TRUE(app->HasFocus());
-  EXPECT_EQ(NoticeProbe::heard, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
-}
-
-TEST_F(SdlWindowNotices, ClosingTheWindowLosesTheFocusThenQuitsAndWritesTheStore) {
-  Engine::Prefs::SetInt("sdl-test-kept", 5);
-  EXPECT_EQ(Feed(WindowEvent(SDL_WINDOWEVENT_CLOSE)), EventTranslator::Outcome::Quit);
-  EXPECT_FALSE(app->Running());
-  EXPECT_EQ(NoticeProbe::heard, (std::vector<std::string>{"blur", "destroy"}));
-  // What was written is what a restarted game reads.
-  Restart();
-  EXPECT_EQ(Engine::Prefs::GetInt("sdl-test-kept"), 5);
-}
-
-TEST_F(SdlWindowNotices, SdlQuitEndsTheAppTheSameWay) {
-  EXPECT_EQ(Feed(QuitEvent()), EventTranslator::Outcome::Quit);
-  EXPECT_FALSE(app->Running());
-  EXPECT_EQ(NoticeProbe::heard, (std::vector<std::string>{"blur", "destroy"}));
 }
 
 TEST_F(SdlWindowNotices, LosingTheFocusMidPressReleasesThePointer) {
   Feed(MouseButton(true, 270, 480));
   ASSERT_EQ(translator.PointersDown(), 1u);
   Engine::Input::TakePointerEvents();
-  Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_EQ(Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), EventTranslator::Notice::FocusLost);
   const auto events = Engine::Input::TakePointerEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].action, PointerAction::Up);
@@ -222,4 +208,4 @@ TEST_F(SdlWindowNotices, LosingTheFocusMidPressReleasesThePointer) {
 }
 
 }  // namespace
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl

@@ -5,7 +5,8 @@
 #include "platform/sdl/Letterbox.h"
 #include "tests/platform/sdl/SdlEvents.h"
 
-namespace Engine::Sdl {
+namespace Platform::Sdl {
+using namespace Engine;
 namespace {
 
 constexpr Vec2 kPhone{1080, 1920};
@@ -89,7 +90,7 @@ TEST(SdlLetterbox, AMouseOrTouchPressReachesEngineInputInViewportPixels) {
   for (const Case& c : cases) {
     Input::Reset();
     EventTranslator t;
-    EXPECT_EQ(t.Translate(c.event, l, nullptr), EventTranslator::Outcome::None);
+    EXPECT_EQ(t.Translate(c.event, l), EventTranslator::Notice::None);
     const auto events = Input::TakePointerEvents();
     if (!c.queued) {
       EXPECT_TRUE(events.empty());
@@ -105,4 +106,4 @@ TEST(SdlLetterbox, AMouseOrTouchPressReachesEngineInputInViewportPixels) {
 }
 
 }  // namespace
-}  // namespace Engine::Sdl
+}  // namespace Platform::Sdl
