@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/media/ParticleSystem.h"
@@ -41,7 +40,6 @@ void ExpectSameAffine(const Affine& got, const Affine& want, const std::string& 
 
 class RenderDrawList : public ::testing::Test {
 protected:
-  void SetUp() override { Log::SetEcho(false); }
 
   Image* AddImage(const std::string& name, const std::string& sprite, Object* parent = nullptr) {
     Object* o = Object::Create(name, parent);
