@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/driver/BotChecks.h"
 #include "app/driver/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -74,7 +75,7 @@ json Bot::GameResult::ToJson() const {
 json Bot::Summary::ToJson() const {
   return {{"summary", true},         {"mode", mode},           {"games", games},
           {"meanScore", meanScore},  {"bestScore", bestScore}, {"totalMoves", totalMoves},
-          {"seconds", Rounded(seconds)}};
+          {"seconds", Rounded(seconds)}, {"checked", checked}};
 }
 
 Bot::Bot(Driver& driver, Options options) : driver_(driver), options_(options) {}
@@ -378,10 +379,18 @@ Bot::GameResult Bot::PlayGame() {
     if (!StepUntil([&] { return ReadyToMove() || Ending(); }, kSettleFrames)) return giveUp("the play screen stopped taking moves");
     if (Ending()) break;
     if (!Move(result)) return giveUp(problem_);
+    if (options_.check)
+      if (const std::string why = MoveChecks::Run(10 * result.cells + result.linePoints); !why.empty())
+        return giveUp("check failed after move " + std::to_string(result.moves) + ": " + why);
   }
   if (!StepUntil([&] { return Top() == "GameOver"; }, kSettleFrames)) return giveUp("the game ended but its result never showed");
   result.seconds = Engine::Time::time() - start;
   ReadGameOver(result);
+  if (options_.check)
+    if (const std::string why = MoveChecks::TakeErrors(); !why.empty()) {
+      result.ended = false;  // a game whose end logged an error does not count as ended well
+      result.reason = "check failed at the game's end: " + why;
+    }
   return result;
 }
 
@@ -413,6 +422,7 @@ Bot::Summary Bot::Run(const std::function<void(const GameResult&)>& onGame) {
     }
   }
   summary.meanScore = summary.games > 0 ? static_cast<double>(total) / summary.games : 0;
+  summary.checked = options_.check && summary.ok;
   return summary;
 }
 

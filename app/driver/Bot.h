@@ -29,6 +29,7 @@ public:
     std::uint32_t seed = 1;         // given to the app when the bot starts it
     int maxMoves = 20000;           // per game; reached, the game is given up as "cap"
     double maxSeconds = 4 * 3600.0;  // simulated, per game; likewise
+    bool check = false;              // the soak's checks after every move (MoveChecks); a failure ends the run
   };
 
   struct GameResult {
@@ -55,6 +56,7 @@ public:
     int totalMoves = 0;
     double seconds = 0;
     bool ok = true;  // every game ended by the game's rules or a cap
+    bool checked = false;  // every move passed the soak's checks
     nlohmann::json ToJson() const;
   };
 

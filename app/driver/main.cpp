@@ -15,13 +15,14 @@
 namespace {
 void Usage(std::ostream& out) {
   out << "usage: tessera-driver [--script FILE] [--data-dir DIR | --user-data] [--screen W H] [--assets DIR]\n"
-         "       tessera-driver --bot [--mode MODE] [--games N] [--seed S] [--max-moves N] [--data-dir DIR] ...\n"
+         "       tessera-driver --bot [--mode MODE] [--games N] [--seed S] [--max-moves N] [--check] [--data-dir DIR] ...\n"
          "Reads one command per line (from FILE or standard input) and answers each with one line of JSON.\n"
          "Commands are listed by the command 'help' and in docs/driver.md.\n"
          "The store lives in memory unless --data-dir DIR (DIR/tessera.db) or --user-data (the user's\n"
          "data folder, as the desktop window keeps it) is given.\n"
          "--bot plays N games of MODE (classic, plus, bomb, hexa, timer or 0-4; default classic, 1 game,\n"
-         "seed 1) by itself and prints one JSON line per game and a summary line.\n";
+         "seed 1) by itself and prints one JSON line per game and a summary line; --check checks the game\n"
+         "after every move (document, tray, bombs, score, no error line) and stops at the first failure.\n";
 }
 
 // A whole number in [lo, hi], or exit code 2.
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
     } else if (a == "--max-moves") {
       botOptions.maxMoves = WholeNumber(a, next("a number"), 1, 2147483647);
       botOption = true;
+    } else if (a == "--check") {
+      botOptions.check = true;
+      botOption = true;
     } else if (a == "--help" || a == "-h") {
       Usage(std::cout);
       return 0;
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
   }
 
   if (botOption && !bot) {
-    std::cerr << "--mode, --games, --seed and --max-moves go with --bot\n";
+    std::cerr << "--mode, --games, --seed, --max-moves and --check go with --bot\n";
     return 2;
   }
   if (bot && !script.empty()) {

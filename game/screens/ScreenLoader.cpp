@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
 
 namespace Zorvik::Plenthor {
@@ -44,6 +45,11 @@ Engine::Object* OpenPlayScreen(GameMode mode) {
     // The stack replaces its top screen; a play screen lying lower (under a dialog) goes too,
     // so that one play screen at most is ever open.
     Engine::Object* open = FindPlayScreen();
+    // A game still open is given up for the new one, as quitting to the main screen gives it up:
+    // otherwise its document would go on under the new mode, and an autosave before the new
+    // board is built would store the old board and tray as a game of the new mode.
+    if (open)
+      if (GameDataManager* data = GameDataManager::instance.Get()) data->ResetGameData();
     if (open && open != root->PeekWindow()) {
       for (auto it = root->WindowStack.begin(); it != root->WindowStack.end(); ++it)
         if (it->Get() == open) {
