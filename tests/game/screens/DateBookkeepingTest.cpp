@@ -234,3 +234,25 @@ TEST(ReviewStorePage, OnlyAStoresHttpsPageIsOpened) {
   };
   for (const Case& c : cases) EXPECT_EQ(ReviewDailogue::IsStorePageUrl(c.url), c.opened) << c.url;
 }
+
+#ifndef NDEBUG
+#include "engine/data/MemoryPrefsBackend.h"
+#include "engine/data/Prefs.h"
+#include "game/screens/DeletAllPrefs.h"
+
+// Only development builds have it; there a scene that carries it starts from an empty store.
+TEST(DeletAllPrefsTest, ItEmptiesTheStoreAtItsStart) {
+  auto disk = std::make_shared<Engine::PrefEntries>();
+  Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>(disk));
+  Engine::Prefs::SetInt("bestscore_classic", 900);
+  Engine::Prefs::Flush();
+  {
+    Engine::Scene scene;
+    Engine::Object::Create("Wiper")->AddComponent<DeletAllPrefs>();
+    scene.Step(1.0 / 60);
+  }
+  EXPECT_FALSE(Engine::Prefs::HasKey("bestscore_classic"));
+  EXPECT_TRUE(disk->empty());
+  Engine::Prefs::Close();
+}
+#endif
