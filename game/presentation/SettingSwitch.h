@@ -23,6 +23,7 @@ public:
   virtual bool SettingIsOn() const = 0;
 
 protected:
+  bool CancelledDragEndsOn() const override { return SettingIsOn(); }
   virtual void SetSetting(bool on) = 0;
   // The delayed initialiser's name ("initThemeStatus", ...).
   virtual const char* InitName() const = 0;

@@ -75,6 +75,13 @@ void ToggleButton::OnPointerClick(Engine::PointerEventData&) {
 void ToggleButton::OnBeginDrag(Engine::PointerEventData&) {
   // The finger takes the knob from a slide still under way.
   Engine::Tween::Stop(GetObject());
+  dragStartedOn_ = KnobOn();
+}
+
+void ToggleButton::OnPointerCancel(Engine::PointerEventData& eventData) {
+  if (!eventData.dragging) return;  // a press alone moved nothing
+  const float reach = Reach();
+  SlideKnobTo(CancelledDragEndsOn() ? reach : -reach);
 }
 
 void ToggleButton::OnDrag(Engine::PointerEventData& eventData) {

@@ -12,6 +12,7 @@
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
+#include "engine/ui/IPointerCancelHandler.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Image.h"
 
@@ -21,7 +22,8 @@ class ToggleButton : public Engine::Component,
                      public Engine::IPointerClickHandler,
                      public Engine::IBeginDragHandler,
                      public Engine::IDragHandler,
-                     public Engine::IEndDragHandler {
+                     public Engine::IEndDragHandler,
+                     public Engine::IPointerCancelHandler {
 public:
   static constexpr double kSlideSeconds = 0.5;
 
@@ -38,6 +40,9 @@ public:
   void OnBeginDrag(Engine::PointerEventData& eventData) override;
   void OnDrag(Engine::PointerEventData& eventData) override;
   void OnEndDrag(Engine::PointerEventData& eventData) override;
+  // The pointer taken away mid-drag (the gate closed, a screen opened, the focus went): no
+  // report, and the knob goes back to the end it stands for.
+  void OnPointerCancel(Engine::PointerEventData& eventData) override;
 
   // The new state, true = on, reported by every tap and release.
   virtual void OnToggleStatusChanged(bool /*status*/) {}
@@ -50,6 +55,8 @@ public:
 protected:
   // The knob at the end for `on` at once, any slide stopped.
   void PlaceKnob(bool on);
+  // Where a knob whose drag was taken away goes: the side it was dragged from.
+  virtual bool CancelledDragEndsOn() const { return dragStartedOn_; }
 
 private:
   // X: the distance of either end from the middle.
@@ -58,6 +65,8 @@ private:
   // The knob's x clamped to the track and put there; the x.
   float ClampKnob();
   void SlideKnobTo(float x);
+
+  bool dragStartedOn_ = false;
 };
 
 }  // namespace Zorvik::Plenthor

@@ -34,14 +34,15 @@ protected:
     Engine::Log::SetEcho(false);
     Ok(d, "seed 3");
     Ok(d, "pref-set Classic_playedBefore int 1");
+    Ok(d, "pref-set Timer_playedBefore int 1");
     Ok(d, "start");
     Ok(d, "wait 0.5");
     Ok(d, "dump");  // drop the start's sounds and lines
   }
 
   // Opens a game and lets its first hand settle.
-  void Play() {
-    Ok(d, "click OnPlayClassicButtonPressed");
+  void Play(const char* modeButton = "OnPlayClassicButtonPressed") {
+    Ok(d, std::string("click ") + modeButton);
     Ok(d, "wait 1.5");
     Ok(d, "dump");
   }
@@ -97,8 +98,8 @@ TEST_F(SettingsFlow, BackWithAMenuOpenClosesItAndLeavesTheScreenBelow) {
   }
 }
 
-TEST_F(SettingsFlow, TheGameIsPausedUnderItsMenuAndRunsAgainHoweverTheMenuCloses) {
-  Play();
+TEST_F(SettingsFlow, ATimerGameIsPausedUnderItsMenuAndRunsAgainHoweverTheMenuCloses) {
+  Play("OnPlayTimerButtonPressed");
   struct Way {
     const char* name;
     std::vector<const char*> steps;
@@ -107,7 +108,7 @@ TEST_F(SettingsFlow, TheGameIsPausedUnderItsMenuAndRunsAgainHoweverTheMenuCloses
   const Way ways[] = {
       {"menu button", {"wait 1.1", "click OnMenuButtonPressed"}},
       {"back key", {"wait 1.1", "key back"}},
-      {"a tap beside the panel", {"wait 1.1", "click OnOutsideMenuPressed"}},
+      {"a tap beside the panel", {"wait 1.1", "press 540 1750", "release 540 1750"}},
       {"restart", {"wait 1.1", "click OnRestartButtonPressed"}},
       // Home closes the menu and asks whether to give the game up; close keeps it.
       {"home, then close", {"wait 1.1", "click OnHomeButtonPressed", "wait 0.6", "click OnCloseButtonPressed"}},
@@ -119,11 +120,19 @@ TEST_F(SettingsFlow, TheGameIsPausedUnderItsMenuAndRunsAgainHoweverTheMenuCloses
     json dump = Ok(d, "dump");
     EXPECT_EQ(Screens(dump), (Names{"GamePlay", "Settings-Screen-GamePlay"}));
     EXPECT_EQ(dump["pause"]["reasons"], json::array({"settingsMenu"}));
+    const double left = dump["timer"]["left"].get<double>();
     for (const char* step : way.steps) Ok(d, step);
     dump = Ok(d, "dump");
     EXPECT_EQ(Screens(dump), Names{"GamePlay"});
     EXPECT_FALSE(dump["pause"]["paused"].get<bool>());
     EXPECT_FALSE(Menu(dump, "gameplay")["open"].get<bool>());
+    // The bar stood still under the menu (a restart refills it) and runs again.
+    if (std::string(way.name) != "restart") {
+      EXPECT_NEAR(dump["timer"]["left"].get<double>(), left, 1.0 / 30);
+    }
+    EXPECT_TRUE(dump["timer"]["running"].get<bool>());
+    Ok(d, "wait 0.5");
+    EXPECT_LT(Ok(d, "dump")["timer"]["left"].get<double>(), dump["timer"]["left"].get<double>() - 0.4);
   }
 
   // A menu hidden with its screen, closed by no button at all, still lets the game go on.
@@ -320,4 +329,27 @@ TEST_F(SettingsFlow, TheAboutAndBestScoreCardsOpenFromTheMainMenuAndTheAchieveme
   dump = Ok(d, "dump");
   EXPECT_EQ(Screens(dump), (Names{"MainScreen", "Settings-Screen-Main"}));
   EXPECT_EQ(Clips(dump), (Names{"click", "click"}));  // the button's and the gate's own
+}
+
+TEST_F(SettingsFlow, AKnobWhoseDragIsTakenAwayGoesBackToItsSettingWithoutAReport) {
+  Ok(d, "click OnMenuButtonPressed");
+  Ok(d, "wait 1.1");
+  Ok(d, "dump");
+  // Press the sound knob, drag it past the middle, and lose the focus before letting go.
+  const Engine::Object* knob = Engine::Scene::Current()->FindRoot("Canvas")->Find(
+      "SettingsContent/Settings-Screen-Main/Settings-Content/Panel/SoundButtonRow/SoundButton/Knob");
+  ASSERT_NE(knob, nullptr);
+  const json press = Ok(d, "click SoundButton");  // a tap first: sound off
+  Ok(d, "wait 0.6");
+  const int x = press["x"].get<int>() - 43, y = press["y"].get<int>();
+  Ok(d, "press " + std::to_string(x) + " " + std::to_string(y));
+  for (int dx = 20; dx <= 100; dx += 20) Ok(d, "move " + std::to_string(x + dx) + " " + std::to_string(y));
+  EXPECT_EQ(Menu(Ok(d, "dump"), "main")["switches"]["sound"]["knobX"], 43.0);
+  Ok(d, "focus 0");
+  Ok(d, "focus 1");
+  Ok(d, "wait 0.6");
+  const json dump = Ok(d, "dump");
+  EXPECT_EQ(Menu(dump, "main")["switches"]["sound"]["knobX"], -43.0);
+  EXPECT_FALSE(Menu(dump, "main")["switches"]["sound"]["setting"].get<bool>());
+  EXPECT_TRUE(Clips(dump).empty());
 }
