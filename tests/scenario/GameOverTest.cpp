@@ -298,5 +298,5 @@ TEST_F(GameOverFlow, ARestartOneSecondIntoTheAnnouncementStopsItAndNoGameOverScr
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "gameover"), 0);
   // The new game can end again, once.
   EndTheGame();
-  EXPECT_EQ(Screens(WaitForGameOverScreen()), (Names{"GamePlay", "GameOver"}));
+  EXPECT_EQ(Screens(WaitForGameOverScreen(d)), (Names{"GamePlay", "GameOver"}));
 }
