@@ -21,12 +21,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/core/WallClock.h"
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
 #include "game/gameplay/GameMode.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/presentation/ToggleButton.h"
 #include "game/screens/GameController.h"
 #include "game/screens/ScreenLoader.h"
 #include "platform/headless/HeadlessClock.h"
@@ -95,6 +97,7 @@ Driver::Driver(Options options) : options_(std::move(options)) {
   Engine::Log::SetEcho(false);
   Engine::Log::Clear();  // the first dump reports this driver's lines only
   Engine::Services::Install(&device_);
+  Engine::WallClock::UseSystem();  // until a clock command sets it
   device_.screenSize = options_.screen;
   Engine::Screen::SetSize(options_.screen.x, options_.screen.y);
   memoryDisk_ = std::make_shared<Engine::PrefEntries>();
@@ -103,6 +106,7 @@ Driver::Driver(Options options) : options_(std::move(options)) {
 Driver::~Driver() {
   End();
   Engine::Services::Install(nullptr);
+  Engine::WallClock::UseSystem();
 }
 
 void Driver::End() {
@@ -166,6 +170,8 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"discard", "discard SLOT", &Driver::PlacePiece},
       {"theme", "theme dark|light", &Driver::Theme},
       {"dump", "dump", &Driver::Dump},
+      {"clock", "clock set ISO-DATE-TIME | clock advance SECONDS", &Driver::Clock},
+      {"drag", "drag SWITCH-OR-PATH DX", &Driver::Drag},
       {"help", "help", &Driver::Help},
   };
   return commands;
@@ -369,6 +375,71 @@ json Driver::Pointer(const Command& command, const Args& args) {
   return {{"time", Engine::Time::time()}};
 }
 
+json Driver::Clock(const Command& command, const Args& args) {
+  NeedArgs(args, 2, command.usage);
+  if (args[0] == "set") {
+    const std::optional<std::int64_t> instant = Engine::WallClock::ParseIso(args[1]);
+    if (!instant) throw CommandError("the date is YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS], local time unless it ends in Z or +HH:MM");
+    Engine::WallClock::Set(*instant);
+  } else if (args[0] == "advance") {
+    const float seconds = ParseNumber(args[1], "SECONDS");
+    // A century either way is more than any test of dates needs, and keeps the arithmetic exact.
+    constexpr float kLimit = 100.0f * 366 * 86400;
+    if (!(seconds >= -kLimit && seconds <= kLimit)) throw CommandError("SECONDS must lie within a century");
+    Engine::WallClock::Advance(static_cast<std::int64_t>(std::llround(seconds)));
+  } else {
+    throw CommandError(std::string("usage: ") + command.usage);
+  }
+  return {{"clock", ClockJson()}};
+}
+
+namespace {
+// A settings switch by its object's name (the first active one) or by its path from the root.
+Zorvik::Plenthor::ToggleButton* FindSwitch(Engine::Scene& scene, const std::string& nameOrPath) {
+  Zorvik::Plenthor::ToggleButton* found = nullptr;
+  scene.ForEachObject([&](Engine::Object* o) {
+    if (found || !o->ActiveInHierarchy()) return;
+    if (o->Name() != nameOrPath && o->Path() != nameOrPath) return;
+    auto* control = o->GetComponent<Zorvik::Plenthor::ToggleButton>();
+    if (control && control->IsActiveAndEnabled()) found = control;
+  });
+  return found;
+}
+
+Engine::Vec2 ScreenPointOf(const Engine::Object& o) {
+  Engine::Vec3 corners[4];
+  o.WorldCorners(corners);
+  const Engine::Camera* cam = Engine::Camera::Main();
+  if (!cam) throw CommandError("no main camera to aim with");
+  return cam->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f).XY();
+}
+}  // namespace
+
+json Driver::Drag(const Command& command, const Args& args) {
+  NeedArgs(args, 2, command.usage);
+  RequireApp();
+  const float dx = ParseNumber(args[1], "DX");
+  if (!std::isfinite(dx) || std::fabs(dx) > options_.screen.x * 4) throw CommandError("DX must be a number of pixels");
+  Zorvik::Plenthor::ToggleButton* control = FindSwitch(*app_->GetScene(), args[0]);
+  const Engine::Image* knob = control ? control->btnToggleGraphics.Get() : nullptr;
+  if (!knob) throw CommandError("no active switch named " + args[0]);
+  const Engine::Handle<Zorvik::Plenthor::ToggleButton> handle(control);
+  const float before = control->KnobX();
+  // Grab the knob where it is drawn and move the finger by DX screen pixels, as a person would.
+  const Engine::Vec2 from = ScreenPointOf(*knob->GetObject());
+  const Engine::Vec2 to{from.x + dx, from.y};
+  QueuePointer(static_cast<int>(Engine::PointerAction::Down), from);
+  StepFrames(1);
+  DragTo(from, to);
+  const float atRelease = handle ? handle->KnobX() : before;
+  QueuePointer(static_cast<int>(Engine::PointerAction::Up), to);
+  StepFrames(1);
+  return {{"time", Engine::Time::time()},
+          {"switch", handle ? json(handle->GetObject()->Path()) : json()},
+          {"knobBefore", before},
+          {"knobAtRelease", atRelease}};
+}
+
 json Driver::Click(const Command& command, const Args& args) {
   if (args.empty() || args.size() > 2) throw CommandError(std::string("usage: ") + command.usage);
   RequireApp();
@@ -390,8 +461,11 @@ json Driver::Click(const Command& command, const Args& args) {
       }
     }
   });
-  if (!found) throw CommandError("no active, hit-testable button bound to " + handler + " (#" + std::to_string(nth) + ")");
-  Engine::Object* target = found->GetObject();
+  // A switch has no button: it is tapped by its name, as it is dragged.
+  Engine::Object* target = found ? found->GetObject() : nullptr;
+  if (!target && nth == 1)
+    if (Zorvik::Plenthor::ToggleButton* control = FindSwitch(*app_->GetScene(), handler)) target = control->GetObject();
+  if (!target) throw CommandError("no active, hit-testable button bound to " + handler + " (#" + std::to_string(nth) + ")");
   Engine::Vec3 corners[4];
   target->WorldCorners(corners);
   const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
@@ -548,7 +622,7 @@ json Driver::Dump() {
   d["soundsDropped"] = device_.DroppedSounds();
   for (const auto& s : device_.TakeSounds()) sounds.push_back({{"clip", s.clip}, {"volume", s.volume}, {"time", s.time}});
   d["sounds"] = sounds;
-  d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}};
+  d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}, {"starts", device_.musicStarts}};
   d["urls"] = device_.TakeOpenedUrls();
   d["focus"] = app_ ? app_->HasFocus() : false;
   d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()},

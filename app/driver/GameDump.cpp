@@ -1,5 +1,7 @@
 #include "app/driver/GameDump.h"
 
+#include <cstdio>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -16,8 +18,15 @@
 #include "engine/ui/EventSystem.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/savegame/GameDataManager.h"
+#include "game/screens/DateTimeManager.h"
+#include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
 #include "game/tutorial/ClassicHelp_Gameplay.h"
+#include "game/screens/Settings.h"
+#include "game/screens/SettingsContent.h"
+#include "game/presentation/SettingSwitch.h"
+#include "engine/core/WallClock.h"
+#include "engine/data/Prefs.h"
 
 using nlohmann::json;
 using namespace Zorvik::Plenthor;
@@ -76,7 +85,59 @@ json PoolJson(const Engine::Handle<Engine::Object>& pool) {
     }
   return counts;
 }
+json SwitchJson(const Engine::Object* menu, const char* name) {
+  const Engine::Object* o = menu ? menu->FindDeep(name) : nullptr;
+  const auto* control = o ? o->GetComponent<SettingSwitch>() : nullptr;
+  if (!control) return nullptr;
+  return {{"knobX", control->KnobX()},
+          {"on", control->KnobOn()},
+          {"sliding", control->IsSliding()},
+          {"setting", control->SettingIsOn()}};
+}
+
+json MenuJson(const Engine::Handle<Engine::Object>& handle) {
+  const Engine::Object* menu = handle.Get();
+  if (!menu) return nullptr;
+  const auto* settings = menu->GetComponent<Zorvik::Plus::Settings>();
+  const Engine::Object* content = settings ? settings->SettingContent.Get() : nullptr;
+  const Engine::Image* button = settings ? settings->MenuButtonImage.Get() : nullptr;
+  return {{"shown", menu->ActiveInHierarchy()},
+          {"open", settings && settings->isMenuOpened},
+          {"onStack", settings && settings->IsOnStack()},
+          {"panelVisible", content && content->ActiveInHierarchy()},
+          {"buttonSprite", button ? button->sprite : std::string()},
+          {"switches",
+           {{"theme", SwitchJson(menu, "ThemeButton")},
+            {"sound", SwitchJson(menu, "SoundButton")},
+            {"music", SwitchJson(menu, "MusicButton")}}}};
+}
+
+// The settings menus, the rating request, the date bookkeeping and why the play is paused.
+void DumpSettings(json& out) {
+  const SettingsContent* layer = SettingsContent::instance.Get();
+  out["settings"] = layer ? json{{"main", MenuJson(layer->settings_main)}, {"gameplay", MenuJson(layer->settings_gameplay)}}
+                          : json();
+  bool reviewOpen = false;
+  if (const GameController* root = GameController::instance.Get())
+    for (const std::string& name : root->WindowNames()) reviewOpen = reviewOpen || name == "ReviewScreen";
+  out["review"] = {{"open", reviewOpen}, {"HasReviewedApp", Engine::Prefs::GetInt("HasReviewedApp", 0)}};
+  const DateTimeManager* dates = DateTimeManager::instance.Get();
+  out["dates"] = {{"firstOpenedDate", Engine::Prefs::GetString("firstOpenedDate", "")},
+                  {"lastOpenedDate", Engine::Prefs::GetString("lastOpenedDate", "")},
+                  {"lastOpenedDays", dates ? json(dates->lastOpenedDays) : json()},
+                  {"clock", ClockJson()}};
+  const GamePlay* play = GamePlay::instance.Get();
+  out["pause"] = play ? json{{"paused", play->Pauses().Any()}, {"reasons", play->Pauses().Names()}} : json();
+}
 }  // namespace
+
+json ClockJson() {
+  const std::int64_t now = Engine::WallClock::Now();
+  const Engine::CivilDateTime t = Engine::WallClock::ToLocal(now);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return {{"now", text}, {"instant", now}, {"injected", Engine::WallClock::IsInjected()}};
+}
 
 void DumpGame(json& out) {
   out["mode"] = ModeName(GamePlay::GamePlayMode);
@@ -193,6 +254,7 @@ void DumpGame(json& out) {
   else
     out["gameOver"] = nullptr;
   out["isHelpRunning"] = GameDataManager::isHelpRunning;
+  DumpSettings(out);
   out["PlayFromLastStatus"] = GameDataManager::PlayFromLastStatus;
   out["ActivingLastSession"] = GameDataManager::ActivingLastSession;
 }

@@ -7,4 +7,8 @@ namespace Tessera {
 
 void DumpGame(nlohmann::json& out);
 
+// The wall clock the game reads for its dates: {"now": local "YYYY-MM-DDTHH:MM:SS", "instant":
+// seconds since 1970 UTC, "injected": set by the driver}.
+nlohmann::json ClockJson();
+
 }  // namespace Tessera

@@ -318,6 +318,8 @@ void EventSystem::Move(const PointerInput& e) {
         Send<IBeginDragHandler>(drag, open, "OnBeginDrag", &IBeginDragHandler::OnBeginDrag, data);
         if (!open()) return;
         data.dragging = true;
+        // A drag is not a tap: a switch dragged and let go must not toggle a second time.
+        data.eligibleForClick = false;
       }
     }
     if (data.dragging) {

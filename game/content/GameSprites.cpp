@@ -53,15 +53,17 @@ void RegisterInterfaceSprites() {
   bomb.icon = "bomb";
   bomb.iconFill = Engine::Color::FromHex("#23262F");
   SpriteLibrary::Register("bomb", bomb);
-  for (const char* name : {"trash", "video", "hand", "undo", "settings", "home", "retry"})
+  for (const char* name : {"trash", "video", "hand", "undo", "settings", "home", "retry", "close"})
     SpriteLibrary::Register(name, Icon(name, white));
 
   Engine::SpriteDesc track;
   track.shape = SpriteShape::Panel;
   track.cornerRadius = 0.5f;  // a pill
-  track.fill = Engine::Color::FromHex("#17B890");
+  // Both tracks stand 3.2:1 or more off the menu's card in either theme, and the white knob 4.9:1
+  // off either track: the confirming green for on, a slate grey for off.
+  track.fill = Engine::Color::FromHex("#0B7F62");
   SpriteLibrary::Register("switch_track_on", track);
-  track.fill = Engine::Color::FromHex("#8A8FA3");
+  track.fill = Engine::Color::FromHex("#6B7080");
   SpriteLibrary::Register("switch_track_off", track);
 
   Engine::SpriteDesc knob;

@@ -24,6 +24,7 @@
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
 #include "game/tutorial/ClassicHelp_Gameplay.h"
+#include "game/screens/SettingsContent.h"
 
 namespace Zorvik::Plenthor {
 
@@ -107,9 +108,9 @@ void GamePlay::OnThemeChangedEvent(bool isDarkTheme) {
   if (ThemeColors.size() >= 2) blockColor = ThemeColors[isDarkTheme ? 0 : 1];
 }
 
-// The settings layer comes with the settings menus; until it exists there is nothing to show.
-void GamePlay::EnableSettingsMenu() {}
-void GamePlay::DisableSettingsMenu() {}
+void GamePlay::EnableSettingsMenu() { SettingsContent::ShowMenu(&SettingsContent::settings_gameplay); }
+
+void GamePlay::DisableSettingsMenu() { SettingsContent::HideMenu(&SettingsContent::settings_gameplay); }
 
 bool GamePlay::IsPlacementRunning() const { return IsRoutineRunning(BlockMove::kPlaceRoutine); }
 bool GamePlay::IsClearRunning() const { return IsRoutineRunning(kClearRoutine); }
@@ -150,6 +151,12 @@ void GamePlay::OnNewGame() {
   gameEnding_ = false;
   if (Engine::Button* undo = btnUndo.Get()) undo->GetObject()->SetActive(false);
   SetUndoAvailable(true);
+  if (!IsRoutineRunning(kGameOverRoutine)) return;
+  StopRoutine(kGameOverRoutine);
+  if (Engine::Object* panel = txtGameOverReason ? txtGameOverReason->GetObject()->Parent() : nullptr) {
+    Engine::Tween::Stop(panel);
+    panel->SetLocalScale({0, 0, 0});
+  }
 }
 
 void GamePlay::FinishMove() {

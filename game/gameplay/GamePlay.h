@@ -140,7 +140,8 @@ public:
   Engine::Routine LoadGameOver(std::string reason);
   // From the ending's start until a new game begins on this screen.
   bool IsGameEnding() const { return gameEnding_; }
-  // A new game on this screen (retry, or a game given up): a later ending counts again.
+  // A new game on this screen (retry, restart, or a game given up): a later ending counts again,
+  // and an announcement still under way stops, its card hidden, so no game-over screen follows.
   // The undo button goes too: a new game has nothing to take back until its first board save.
   void OnNewGame();
 

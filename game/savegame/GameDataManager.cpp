@@ -16,7 +16,9 @@
 #include "game/board/ExtraManager.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Points.h"
+#include "game/screens/DateTimeManager.h"
 #include "game/screens/GameController.h"
+#include "game/screens/SettingsContent.h"
 
 namespace Zorvik::Plenthor {
 
@@ -48,6 +50,7 @@ Engine::XmlElement FindAt(const Engine::XmlDocument& doc, const char* name, int 
 constexpr const char* kGameDataKey = "GameData";
 constexpr const char* kLastMoveKey = "lastMoveData";
 constexpr double kResumeCheckDelay = 0.2;
+constexpr const char* kReviewedKey = "HasReviewedApp";
 
 // The screens over which losing focus stores the game: the game, its settings menu, its quit dialog.
 bool IsGameScreen(const std::string& name) {
@@ -142,7 +145,10 @@ void GameDataManager::OnEnable() { GameDoc = FreshDocument(); }
 
 void GameDataManager::Start() {
   if (instance.Get() != this) return;  // a second owner on its way out resumes nothing
-  Invoke("CheckForLastStatus", kResumeCheckDelay, [this] { CheckForLastStatus(); });
+  Invoke("CheckForLastStatus", kResumeCheckDelay, [this] {
+    CheckForLastStatus();
+    ShowInitialContent();
+  });
 }
 
 std::optional<Engine::XmlDocument> GameDataManager::ReadDocument(const std::string& text, std::string& why) {
@@ -329,6 +335,9 @@ void GameDataManager::DiscardStoredGame(const std::string& why) {
 
 void GameDataManager::OpenResumedGame(GameController& root) {
   PlayFromLastStatus = true;
+  // The main menu goes before the play screen replaces the screen on top: were the menu open,
+  // the replacement would take the menu for the main screen.
+  SettingsContent::HideMenu(&SettingsContent::settings_main);
   int modeId = 0;
   Engine::NumberText::ParseInt(GetFixed("currentMode", "modeId"), modeId);
   GamePlay::GamePlayMode = modeId >= 0 && modeId <= 3 ? static_cast<GameMode>(modeId) : GameMode::timer;
@@ -357,6 +366,14 @@ void GameDataManager::OpenResumedGame(GameController& root) {
   int trash = 0;
   Engine::NumberText::ParseInt(GetFixed("trashNum", "trashNum"), trash);
   if (ExtraManager* extra = ExtraManager::instance.Get()) extra->trashNum = trash;
+}
+
+void GameDataManager::ShowInitialContent() {
+  if (ActivingLastSession) return;
+  if (Engine::Prefs::GetInt(kReviewedKey, 0) != 0) return;
+  const DateTimeManager* dates = DateTimeManager::instance.Get();
+  if (!dates || dates->lastOpenedDays <= 0) return;
+  if (GameController* root = GameController::instance.Get()) root->SpawnUIScreen("ReviewScreen", true);
 }
 
 void GameDataManager::ResetGameData() {

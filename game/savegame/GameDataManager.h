@@ -42,6 +42,9 @@ public:
 
   // Resumes the stored game, or discards it when it has not scored, has no cells or is malformed.
   void CheckForLastStatus();
+  // Right after the resume check: a run that resumed nothing asks for a rating, once a day has
+  // passed since the previous start, until the player agreed to rate.
+  void ShowInitialContent();
   // A fresh document; the stored game and both snapshots gone.
   void ResetGameData();
 

@@ -15,6 +15,7 @@
 #include "game/gameplay/GamePlay.h"
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/InputManager.h"
+#include "game/screens/Settings.h"
 #include "game/screens/WindowTransition.h"
 
 namespace Zorvik::Plenthor {
@@ -175,8 +176,9 @@ void GameController::Back(bool reopenMainScreen) {
       return;
     }
     if (name == "Settings-Screen-Main" || name == "Settings-Screen-GamePlay") {
-      // The settings menus are scene objects that live for the whole run: they come off the
-      // stack but are never destroyed. Closing the menu itself belongs to the menu.
+      // The settings menus are scene objects that live for the whole run: they close and come
+      // off the stack but are never destroyed.
+      if (Zorvik::Plus::Settings* menu = top->GetComponent<Zorvik::Plus::Settings>()) menu->CloseMenu();
       PopWindow();
     } else {
       // Leaving the tutorial's confirmation or the tutorial itself ends the tutorial: a play

@@ -6,8 +6,13 @@
 #include "game/gameplay/GamePlay.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
+#include "game/screens/SettingsContent.h"
 
 namespace Zorvik::Plenthor {
+
+namespace {
+constexpr double kMenuDelaySeconds = 0.1;
+}  // namespace
 
 void MainScreen::Start() {
   if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
@@ -21,6 +26,23 @@ void MainScreen::Update() {
 }
 
 void MainScreen::RemapReferences(const Engine::CloneMap& map) { map.Remap(storeNote); }
+
+void MainScreen::OnEnable() {
+  Invoke("EnableSettingsMenu", kMenuDelaySeconds, [this] { EnableSettingsMenu(); });
+}
+
+void MainScreen::OnDisable() {
+  CancelInvoke("EnableSettingsMenu");
+  DisableSettingsMenu();
+}
+
+void MainScreen::EnableSettingsMenu() {
+  const GameController* root = GameController::instance.Get();
+  if (root && root->PeekWindow() != GetObject()) return;
+  SettingsContent::ShowMenu(&SettingsContent::settings_main);
+}
+
+void MainScreen::DisableSettingsMenu() { SettingsContent::HideMenu(&SettingsContent::settings_main); }
 
 // The flag keys are spelled as stored by every released version: "Before" for classic and
 // timer, "before" for plus and bomb. Plus and bomb click only when they go straight to play.
@@ -55,18 +77,14 @@ void MainScreen::LaunchMode(GameMode mode, const char* flagKey, const char* intr
     root->SpawnPlayScreen();
     return;  // this screen is gone now
   }
-  // Set once the introduction opens: backing out of it still skips it next time.
+  // Set once the introduction opens: backing out of it still skips it next time. The settings
+  // menu is left as it is: the introduction covers it, and the way back finds it there.
   root->SpawnUIScreen(introScreen, true);
   Engine::Prefs::SetInt(flagKey, 1);
 }
 
 void MainScreen::OnPlayMoreButtonPressed() {
   if (!PassInputGate(0.5f)) return;
-  PlayClick();
-}
-
-void MainScreen::OnMenuButtonPressed() {
-  if (!PassInputGate(1.0f)) return;
   PlayClick();
 }
 

@@ -19,6 +19,9 @@ public:
 
   // A short line saying that changes cannot be kept for now (the store takes no writes).
   Engine::Handle<Engine::Object> storeNote;
+  // The main settings menu comes back 0.1 s after each enable, and goes with the screen.
+  void OnEnable() override;
+  void OnDisable() override;
 
   void OnPlayClassicButtonPressed();
   void OnPlayTimerButtonPressed();
@@ -27,8 +30,10 @@ public:
   void OnPlayBombPressed();
   // The more-games button: the click, and nothing more until the game lists other apps.
   void OnPlayMoreButtonPressed();
-  // The settings button; the menu it opens is not part of the game yet.
-  void OnMenuButtonPressed();
+  // The main settings menu over this screen, brought in front of everything on the canvas; only
+  // while this screen is the top one, so that a screen opened meanwhile is not covered.
+  void EnableSettingsMenu();
+  void DisableSettingsMenu();
   // The language button: brings the language chooser of the canvas to the front, if the scene has one.
   void BtnTrans();
 

@@ -28,6 +28,7 @@
 #include "game/templates/PlayScreenLayout.h"
 #include "game/presentation/ScreenBlockColors.h"
 #include "game/templates/TutorialScreen.h"
+#include "game/templates/SettingsScreens.h"
 #include "game/gameplay/DestroyBlock.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
@@ -307,6 +308,7 @@ void RegisterTemplates() {
   });
   RegisterEffectTemplates();
   RegisterMenuTemplates();
+  RegisterSettingsTemplates();
 }
 
 void BuildPersistentObjects() {
@@ -335,6 +337,7 @@ void BuildPersistentObjects() {
     o->SetActive(true);
   }
   BuildAudioAndInput();
+  BuildSettingsLayer();
 
   Object* camera = scene->FindRoot("Main Camera");
   if (!camera) {

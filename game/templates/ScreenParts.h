@@ -21,8 +21,9 @@ using Content::ThemeColorsPair;
 
 inline constexpr Engine::Vec2 kAnchorCentre{0.5f, 0.5f};
 inline constexpr Engine::Color kWhiteText{1, 1, 1, 1};
-// The button that leads on, in both themes.
-inline constexpr Engine::Color kLeadOnColor{0.090f, 0.722f, 0.565f, 1};
+// The button that leads on (the confirming green, #0B7F62), in both themes: white text on it
+// reaches 5:1, and it stands 3.2:1 off the dark card and 3.8:1 off the light one.
+inline constexpr Engine::Color kLeadOnColor{11 / 255.0f, 127 / 255.0f, 98 / 255.0f, 1};
 
 // The handlers read their colours when the screen is first enabled, after the build.
 inline void FollowTheme(Engine::Image* image, const ThemeColorsPair& colors) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "game/screens/CanvasFit.h"
 #include "game/templates/PlayScreens.h"
 
 namespace Zorvik::Plenthor::Templates {
@@ -26,6 +27,8 @@ void BuildStage() {
   auto* scaler = canvasObj->AddComponent<Engine::CanvasScaler>();
   scaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
   scaler->matchWidthOrHeight = 0;
+  // The phone's layout on any screen: a relatively wider one matches the height instead.
+  canvasObj->AddComponent<CanvasFit>();
   auto* canvas = canvasObj->AddComponent<Engine::Canvas>();
   canvas->worldCamera = cam;
   canvas->Refresh();

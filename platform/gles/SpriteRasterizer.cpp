@@ -325,6 +325,12 @@ void Home(Picture& cv, Color fill) {
       fill);
 }
 
+// Two crossed bars with rounded ends: the glyph that closes a card or an open menu.
+void Close(Picture& cv, Color fill) {
+  cv.OverUnit([](Vec2 u) { return Union(Capsule(u, {0.2f, 0.2f}, {0.8f, 0.8f}, 0.075f), Capsule(u, {0.2f, 0.8f}, {0.8f, 0.2f}, 0.075f)); },
+              fill);
+}
+
 bool PaintIcon(const std::string& name, Picture& cv, Color fill) {
   if (name == "bomb") Bomb(cv, fill);
   else if (name == "trash") Trash(cv, fill);
@@ -334,6 +340,7 @@ bool PaintIcon(const std::string& name, Picture& cv, Color fill) {
   else if (name == "retry") CircularArrow(cv, fill, Radians(-190), Radians(290), true);
   else if (name == "settings") Settings(cv, fill);
   else if (name == "home") Home(cv, fill);
+  else if (name == "close") Close(cv, fill);
   else return false;
   return true;
 }
@@ -349,7 +356,7 @@ RasterImage WithIcon(const SpriteDesc& desc, RasterImage cell) {
 }  // namespace
 
 bool SpriteRasterizer::IsKnownIcon(const std::string& name) {
-  for (const char* known : {"bomb", "trash", "video", "hand", "undo", "settings", "home", "retry"})
+  for (const char* known : {"bomb", "trash", "video", "hand", "undo", "settings", "home", "retry", "close"})
     if (name == known) return true;
   return false;
 }

@@ -23,6 +23,7 @@ void HeadlessDevice::PlayClip(const std::string& clip, float volume) {
 
 void HeadlessDevice::StartMusic(const std::string& clip, float volume, bool loop) {
   musicPlaying = true;
+  ++musicStarts;
   musicClip = clip;
   musicVolume = volume;
   musicLoop = loop;

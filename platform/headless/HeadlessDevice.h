@@ -46,6 +46,7 @@ public:
 
   // State.
   bool musicPlaying = false;
+  int musicStarts = 0;  // every start from the beginning counts
   std::string musicClip;
   float musicVolume = 0;
   bool musicLoop = false;

@@ -276,3 +276,27 @@ TEST_F(GameOverFlow, AfterARetryUndoIsHiddenUntilAMoveAndNeverBringsBackAMoveTak
   EXPECT_EQ(filled(dump), 0);
   EXPECT_EQ(dump["play"]["Score"], 0);
 }
+
+TEST_F(GameOverFlow, ARestartOneSecondIntoTheAnnouncementStopsItAndNoGameOverScreenFollows) {
+  EndTheGame();
+  Ok(d, "click OnMenuButtonPressed");
+  Ok(d, "wait 1.0");
+  json dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), (Names{"GamePlay", "Settings-Screen-GamePlay"}));
+  EXPECT_GT(dump["announcement"]["scale"].get<double>(), 0.5);
+  Ok(d, "click OnRestartButtonPressed");
+  dump = Ok(d, "dump");
+  EXPECT_FALSE(dump["play"]["gameEnding"].get<bool>());
+  EXPECT_EQ(dump["announcement"]["scale"], 0.0);  // the card hidden with it
+  EXPECT_EQ(dump["play"]["Score"], 0);
+
+  Ok(d, "wait 3.0");
+  dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), Names{"GamePlay"});
+  EXPECT_TRUE(dump["gameOver"].is_null());
+  const Names clips = Clips(dump);
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "gameover"), 0);
+  // The new game can end again, once.
+  EndTheGame();
+  EXPECT_EQ(Screens(WaitForGameOverScreen(d)), (Names{"GamePlay", "GameOver"}));
+}

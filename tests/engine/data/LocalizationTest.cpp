@@ -264,7 +264,15 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "TxtOpenLink",
                                    "BtnDownload",
                                    "TxtMoregame",
-                                   "TxtStoreNotKept"};
+                                   "TxtStoreNotKept",
+                                   "TxtDarkTheme",
+                                   "BtnRate",
+                                   "BtnLeaderboard",
+                                   "BtnAbout",
+                                   "BtnAchievements",
+                                   "TxtVersion",
+                                   "TxtLicence",
+                                   "TxtFontsCredit"};
   for (const std::string& key : keys) EXPECT_TRUE(Localization::HasKey(key)) << key;
 
   // Read the cells themselves, since Text() would hide an empty one behind English.

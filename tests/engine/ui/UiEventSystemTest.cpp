@@ -199,8 +199,8 @@ TEST_F(UiEventSystem, DragStartsAtTheThresholdAndEndsAfterTheRelease) {
   EXPECT_EQ(Take(), (Lines{"Card:drag(14,0)"}));
   Up(ScreenAt({20, 8}));
   Frame();
-  // Pressed and dragged by the same object, released over it: the click stands.
-  EXPECT_EQ(Take(), (Lines{"Card:up", "Card:click", "Card:endDrag"}));
+  // Pressed and dragged by the same object, released over it: a drag is no tap, so no click.
+  EXPECT_EQ(Take(), (Lines{"Card:up", "Card:endDrag"}));
 }
 
 TEST_F(UiEventSystem, ThresholdIsConfigurable) {
@@ -211,7 +211,14 @@ TEST_F(UiEventSystem, ThresholdIsConfigurable) {
   MoveTo(ScreenAt({0, 40}));
   Up(ScreenAt({0, 40}));
   Frame();
-  EXPECT_EQ(Take(), (Lines{"Card:down", "Card:beginDrag", "Card:drag(-39,40)", "Card:up", "Card:click", "Card:endDrag"}));
+  EXPECT_EQ(Take(), (Lines{"Card:down", "Card:beginDrag", "Card:drag(-39,40)", "Card:up", "Card:endDrag"}));
+
+  // A wobble under the threshold is still a tap.
+  Down(ScreenAt({0, 0}));
+  MoveTo(ScreenAt({39, 0}));
+  Up(ScreenAt({39, 0}));
+  Frame();
+  EXPECT_EQ(Take(), (Lines{"Card:down", "Card:up", "Card:click"}));
 }
 
 TEST_F(UiEventSystem, DragOfAParentReleasesThePressedButtonWithoutClick) {

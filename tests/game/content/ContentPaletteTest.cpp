@@ -119,7 +119,7 @@ TEST_F(ContentPaletteTest, EverySpriteIsRegisteredWithItsColourShapeAndMarking) 
       }
     }
   for (const char* name : {"cell_empty", "hex_empty", "bomb", "trash", "video", "hand", "undo", "settings", "home",
-                           "retry", "switch_track_on", "switch_track_off", "switch_knob", "panel"})
+                           "retry", "close", "switch_track_on", "switch_track_off", "switch_knob", "panel"})
     EXPECT_TRUE(Engine::SpriteLibrary::Has(name)) << name;
   EXPECT_EQ(Engine::SpriteLibrary::Find("undo")->shape, Engine::SpriteShape::Icon);
   EXPECT_EQ(Engine::SpriteLibrary::Find("undo")->icon, "undo");

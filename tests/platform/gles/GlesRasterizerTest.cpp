@@ -194,7 +194,7 @@ TEST(GlesRasterizer, MarkingsTellApart) {
 // --- icons ---
 
 TEST(GlesRasterizer, EveryIconIsAShapeInsideItsSquare) {
-  for (const char* name : {"bomb", "trash", "video", "hand", "undo", "settings", "home", "retry"}) {
+  for (const char* name : {"bomb", "trash", "video", "hand", "undo", "settings", "home", "retry", "close"}) {
     EXPECT_TRUE(SpriteRasterizer::IsKnownIcon(name));
     SpriteDesc d;
     d.shape = SpriteShape::Icon;

@@ -1,0 +1,24 @@
+#pragma once
+// The rating request: yes opens the game's store page and remembers that the player agreed;
+// not now just closes it.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace Zorvik::Plenthor {
+
+class ReviewDailogue : public Engine::Component {
+public:
+  static constexpr const char* kReviewedKey = "HasReviewedApp";
+  // The game's page in the store; only an https address of the store is ever opened.
+  static inline std::string StorePageUrl = "https://play.google.com/store/apps/details?id=games.tessera.blocks";
+
+  void OnYesButtonPressed();
+  void OnNextTimeButtonPressed();
+
+  // Whether `url` may be handed to the system: an https address of a known store, with no
+  // spaces or control characters.
+  static bool IsStorePageUrl(const std::string& url);
+};
+
+}  // namespace Zorvik::Plenthor
