@@ -26,6 +26,7 @@
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
 #include "game/gameplay/GameMode.h"
+#include "game/gameplay/BlockMove.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ToggleButton.h"
@@ -544,10 +545,11 @@ json Driver::PlacePiece(const Command& command, const Args& args) {
   const bool picked = selected == piece;
   Engine::Vec2 releaseAt = pressAt;
   if (picked) {
-    // The pick-up put the piece under the finger; its probe point sits at a fixed offset from it.
+    // The held piece rides above the finger; its probe point sits at a fixed offset from the piece.
     const Block* block = piece->GetComponent<Block>();
     const Engine::Object* probe = block ? block->ObjectDetails.ColliderObject.Get() : nullptr;
-    const Engine::Vec3 offset = probe ? probe->WorldPosition() - piece->WorldPosition() : Engine::Vec3{};
+    const Engine::Vec2 lift = BlockMove::HeldLift(*piece);
+    const Engine::Vec3 offset = (probe ? probe->WorldPosition() - piece->WorldPosition() : Engine::Vec3{}) + Engine::Vec3(lift.x, lift.y, 0);
     releaseAt = cam->WorldToScreenPoint({target.x - offset.x, target.y - offset.y, target.z}).XY();
     DragTo(pressAt, releaseAt);
   }

@@ -110,10 +110,15 @@ void ParticleSystem::Emit(double at) {
     p.startPosition = obj->WorldPosition();
     p.acceleration = Vec3(0, -g, 0);
   } else {
-    // Gravity pulls down in the world; in local space that direction depends on the transform.
+    // Gravity pulls down in the world, in the object's own units like every other setting of a
+    // local system; which way is down there depends on the transform.
     const Affine toWorld = obj->LocalToWorld();
-    const Vec2 down = std::fabs(toWorld.Determinant()) > 1e-12f ? toWorld.Inverse().ApplyVector({0, -g}) : Vec2{0, -g};
-    p.acceleration = Vec3(down.x, down.y, 0);
+    Vec2 down{0, -1};
+    if (std::fabs(toWorld.Determinant()) > 1e-12f) {
+      const Vec2 d = toWorld.Inverse().ApplyVector({0, -1});
+      if (const float length = d.Length(); length > 0) down = d * (1 / length);
+    }
+    p.acceleration = Vec3(down.x * g, down.y * g, 0);
   }
   const float rad = degrees * kPi / 180.0f;
   p.startVelocity = Vec3(std::cos(rad) * speed, std::sin(rad) * speed, 0);

@@ -44,7 +44,7 @@ public:
   float startSpeedMin = 100, startSpeedMax = 100;  // world units per second
   float startSizeMin = 10, startSizeMax = 10;
   Color startColor;
-  float gravity = 0;        // world units per second², downward
+  float gravity = 0;        // per second², toward the world's down, in the simulation space's units
   int burstCount = 16;      // emitted at the start of each cycle
   float rateOverTime = 0;   // per second during the duration
   int maxParticles = 200;

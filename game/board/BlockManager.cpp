@@ -15,6 +15,7 @@
 #include "game/board/BombModedetails.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/presentation/ColorEquality.h"
+#include "game/presentation/GameBlockColors.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/savegame/GameDataManager.h"
 
@@ -61,6 +62,16 @@ void RestoreSavedTimer(const GameDataManager& data, GamePlay* play) {
 bool CurrentThemeIsDark() {
   const ThemeManager* theme = ThemeManager::instance();
   return theme ? theme->isDarkTheme : true;
+}
+
+// A placed cell takes the theme's look of its colour, as the tray's pieces do, so the board never
+// mixes both palettes and its bursts (found by sprite in the theme's palette) always play.
+void ShowInTheme(Engine::Image& image, bool dark) {
+  const GameBlockColors* colors = GameBlockColors::instance.Get();
+  if (const colorData* look = colors ? colors->InTheme(dark, image.sprite) : nullptr) {
+    image.sprite = look->Sprite;
+    image.color = look->SpriteColor;
+  }
 }
 
 // The document's current score; text that is no number counts as 0, with a log line.
@@ -257,6 +268,7 @@ BlockData BlockManager::RestoreCell(int counter, int r, int c, Engine::Image* im
     if (stored->spriteNumber != GameDataManager::kNoSpriteNumber)
       image->sprite = play->blockSprite[static_cast<std::size_t>(stored->spriteNumber)];
     image->color = stored->color;
+    ShowInTheme(*image, CurrentThemeIsDark());  // stored in either theme, shown in this one
     record.isFilled = true;
   }
   if (const Engine::XmlElement bomb = FindAt(doc, "bomb", r, c)) RestoreBomb(bomb, record, *image, play);
@@ -339,9 +351,14 @@ void BlockManager::OnThemeChangedEvent(bool isDarkTheme) {
   if (ThemeColors.size() < 2) return;
   blockColor = ThemeColors[isDarkTheme ? 0 : 1];
   Engine::Object* board = GetObject();
-  for (std::size_t i = 0; i < board->ChildCount(); ++i)
-    if (Engine::Image* image = board->Child(i)->GetComponent<Engine::Image>(); image && IsEmptyColor(image->color))
+  for (std::size_t i = 0; i < board->ChildCount(); ++i) {
+    Engine::Image* image = board->Child(i)->GetComponent<Engine::Image>();
+    if (!image) continue;
+    if (IsEmptyColor(image->color))
       image->color = blockColor;
+    else
+      ShowInTheme(*image, isDarkTheme);
+  }
 }
 
 }  // namespace Zorvik::Plenthor

@@ -21,6 +21,7 @@ namespace Zorvik::Plenthor {
 namespace {
 
 constexpr float kDropRayLength = 1.0f;  // world units below the probe point
+constexpr float kHeldLift = 150;        // how far a held piece rides above the finger
 
 // The probe point of a piece: where its anchor marker is.
 bool ProbePoint(const Engine::Object* piece, Engine::Vec2& out) {
@@ -56,11 +57,18 @@ void BlockMove::RemapReferences(const Engine::CloneMap& map) {
   for (auto& h : hintColorBlocks_) map.Remap(h);
 }
 
+Engine::Vec2 BlockMove::HeldLift(const Engine::Object& piece) {
+  // In the units of the piece's slot, which are the canvas's.
+  const Engine::Object* parent = piece.Parent();
+  return parent ? parent->LocalToWorld().ApplyVector({0, kHeldLift}) : Engine::Vec2{0, 0};
+}
+
 void BlockMove::MoveToPointer(Engine::Object* piece, Engine::Vec2 screen) const {
   const Engine::Camera* camera = Engine::Camera::Main();
   if (!camera || !piece) return;
   const Engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-  piece->SetWorldPosition({world.x, world.y, piece->WorldPosition().z});
+  const Engine::Vec2 lift = HeldLift(*piece);
+  piece->SetWorldPosition({world.x + lift.x, world.y + lift.y, piece->WorldPosition().z});
 }
 
 void BlockMove::OnPointerDown(GamePlay& play, Engine::PointerEventData& eventData) {

@@ -51,6 +51,9 @@ public:
   void RemapReferences(const Engine::CloneMap& map);
 
   static constexpr const char* kPlaceRoutine = "PlaceObject";
+  // A held piece rides above the finger, so the player sees it and the hint under it: the world
+  // offset from the finger to the piece's origin.
+  static Engine::Vec2 HeldLift(const Engine::Object& piece);
 
 private:
   void MoveToPointer(Engine::Object* piece, Engine::Vec2 screen) const;

@@ -43,3 +43,11 @@ const colorData* GameBlockColors::Find(bool darkTheme, BlockColorName name) cons
     if (d.blockColorName == name) return &d;
   return nullptr;
 }
+
+const colorData* GameBlockColors::InTheme(bool darkTheme, const std::string& sprite) const {
+  if (sprite.empty()) return nullptr;
+  for (const auto* list : {&DarkThemeBlockColorData, &LightThemeBlockColorData})
+    for (const auto& d : *list)
+      if (d.Sprite == sprite) return Find(darkTheme, d.blockColorName);
+  return nullptr;
+}

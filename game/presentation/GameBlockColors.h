@@ -1,5 +1,6 @@
 #pragma once
 // The block colour table: the look of every piece colour in the dark and the light theme.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,4 +17,7 @@ public:
 
   // The first entry of the theme's list with that colour name, or null.
   const colorData* Find(bool darkTheme, BlockColorName name) const;
+  // The theme's look of the colour whose cell sprite (in either theme) is `sprite`, or null when
+  // no piece colour uses that sprite.
+  const colorData* InTheme(bool darkTheme, const std::string& sprite) const;
 };

@@ -1,6 +1,7 @@
 #include "game/screens/GameOver.h"
 
 #include "engine/core/Object.h"
+#include "engine/data/Localization.h"
 #include "game/board/BlockTrayManager.h"
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/ButtonGate.h"
@@ -38,7 +39,8 @@ void GameOver::RemapReferences(const Engine::CloneMap& map) {
 void GameOver::setScore(GameMode GamePlayMode, int score, int bestScore, const std::string& reason) {
   mode = GamePlayMode;
   SetLabel(txtScore, std::to_string(score));
-  SetLabel(txtBestScore, "Best : " + std::to_string(bestScore));
+  // The same words as the play screen's best score, from the localization table.
+  SetLabel(txtBestScore, Engine::Localization::Format("TxtBestNum", {std::to_string(bestScore)}));
   SetLabel(txtGameOverReason, reason);
 }
 

@@ -23,7 +23,9 @@ void ConfigureBurst(Engine::ParticleSystem& system, Engine::Color color) {
   system.maxParticles = 32;
   system.startLifetimeMin = 0.35f;
   system.startLifetimeMax = 0.6f;
-  system.startSpeedMin = 180;  // a cell is about 100 units: the squares fly one to two cells out
+  // Sizes and speeds are in the play layer's own units (reference pixels), so the burst is simulated
+  // in its object's space: a cell is about 100 units and the squares fly one to two cells out.
+  system.startSpeedMin = 180;
   system.startSpeedMax = 420;
   system.startSizeMin = 10;
   system.startSizeMax = 18;
@@ -33,7 +35,7 @@ void ConfigureBurst(Engine::ParticleSystem& system, Engine::Color color) {
   system.fadeOut = true;
   system.shrink = true;
   system.playOnAwake = true;
-  system.simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
+  system.simulationSpace = Engine::ParticleSystem::SimulationSpace::Local;
 }
 
 void RegisterEffectTemplates(const Palette& palette) {

@@ -39,6 +39,10 @@ public:
   static constexpr float kTrayY = -600;
   static constexpr float kPieceRestY = -60;
   static constexpr float kSlotWidth = 256, kSlotHeight = 420;
+  // A resting piece (at the tray's 0.6) fits this box around its rest point, so neighbours keep
+  // a visible gap; a longer one is drawn smaller until it is picked up.
+  static constexpr float kPieceRestScale = 0.6f;
+  static constexpr float kPieceFitWidth = kSlotWidth - 48, kPieceFitHeight = 260;
   static constexpr float kButtonSide = 128;
   static constexpr float kButtonX = 462;  // centre distance of undo and trash from the middle
   static constexpr float kMeterHeight = 14;

@@ -1,6 +1,7 @@
 #include "game/templates/UiBuild.h"
 #include "game/templates/PlayScreens.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,10 @@ void BuildTray(Object* root, const PlayScreenRecipe& recipe, const PlayScreenLay
   for (Object* t : BuildPieceTemplates(holder, pieces, layout.Pieces())) {
     // The slot is the hit area of its piece: a press on a piece's cells must reach the slot.
     for (auto* image : t->GetComponentsInChildren<Engine::Image>(true)) image->raycastTarget = false;
+    // Too long for its slot at the tray's scale: its cells shrink, and grow back when it is picked up.
+    const Vec2 size = t->SizeDelta() * L::kPieceRestScale;
+    const float fit = std::min({1.0f, L::kPieceFitWidth / std::max(size.x, 1.0f), L::kPieceFitHeight / std::max(size.y, 1.0f)});
+    if (Object* container = t->FindChild("blocksContainer"); container && fit < 1) container->SetLocalScale({fit, fit, 1});
     manager->blockList.emplace_back(t);
   }
 }

@@ -80,7 +80,8 @@ TEST_F(GameOverFlow, TheReasonIsAnnouncedAndTheScreenOpens24SecondsLaterWithTheR
   const int score = play->Score;
   EXPECT_GT(score, 0);
   EXPECT_EQ(dump["gameOver"]["score"], std::to_string(score));
-  EXPECT_EQ(dump["gameOver"]["best"], "Best : " + std::to_string(play->BestScore));
+  // The play screen's words for it, from the localization table.
+  EXPECT_EQ(dump["gameOver"]["best"], "Best " + std::to_string(play->BestScore));
   EXPECT_EQ(dump["gameOver"]["reason"], "No more space");
   EXPECT_EQ(dump["gameOver"]["mode"], "classic");
   EXPECT_EQ(Clips(dump), Names{"gameover"});

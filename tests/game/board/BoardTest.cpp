@@ -129,19 +129,23 @@ const std::string kRed = "r=\"0.9\" g=\"0.1\" b=\"0.1\"";
 const std::string kDarkEmptyXml = "r=\"0.2\" g=\"0.25\" b=\"0.3\"";
 const Engine::Color kStoredRed{0.9f, 0.1f, 0.1f, 1};
 const Engine::Color kWhite{1, 1, 1, 1};
+// The fixture's colour table: the cells' tints of red and blue in each theme.
+const Engine::Color kDarkRedTint{0.8f, 0.1f, 0.1f, 1}, kDarkBlueTint{0.1f, 0.1f, 0.8f, 1}, kLightBlueTint{0.3f, 0.3f, 1, 1};
 const std::string kBomb7 = "<bomb row=\"0\" col=\"1\" number=\"7\" />";
 
 INSTANTIATE_TEST_SUITE_P(
     Board, BoardRestore,
     ::testing::Values(
-        RestoreCase{"FilledTakesSpriteAndColour", PlayScreenFixture::BlockXml(0, 1, kRed, "1"), true, true, "cell-blue", kStoredRed, -1, false},
+        // A placed cell shows its colour as the current theme has it, whichever theme stored it.
+        RestoreCase{"FilledTakesTheDarkLookOfItsColour", PlayScreenFixture::BlockXml(0, 1, kRed, "1"), true, true, "cell-blue", kDarkBlueTint, -1, false},
+        RestoreCase{"FilledTakesTheLightLookOfItsColour", PlayScreenFixture::BlockXml(0, 1, kRed, "1"), false, true, "cell-blue", kLightBlueTint, -1, false},
         RestoreCase{"Sprite99KeepsLayoutSprite", PlayScreenFixture::BlockXml(0, 1, kRed, "99"), true, true, "cell-layout", kStoredRed, -1, false},
         RestoreCase{"OtherThemesEmptyColour", PlayScreenFixture::BlockXml(0, 1, kDarkEmptyXml, "99"), false, false, "cell-layout", kLightEmpty, -1, false},
         RestoreCase{"NoBlockElement", "", true, false, "cell-layout", kDarkEmpty, -1, false},
         RestoreCase{"LeadingZeroDoesNotMatch", "<block row=\"00\" col=\"1\"><color " + kRed + " /><sprite sn=\"0\" /></block>", true, false, "cell-layout", kDarkEmpty, -1, false},
         RestoreCase{"BombWithoutBlockIgnored", kBomb7, true, false, "cell-layout", kDarkEmpty, -1, false},
         RestoreCase{"BombWithBlock", PlayScreenFixture::BlockXml(0, 1, kRed, "0") + kBomb7, true, true, "dynamite", kWhite, 7, false},
-        RestoreCase{"BombCounterNotANumber", PlayScreenFixture::BlockXml(0, 1, kRed, "0") + "<bomb row=\"0\" col=\"1\" number=\"seven\" />", true, true, "cell-red", kStoredRed, -1, true},
+        RestoreCase{"BombCounterNotANumber", PlayScreenFixture::BlockXml(0, 1, kRed, "0") + "<bomb row=\"0\" col=\"1\" number=\"seven\" />", true, true, "cell-red", kDarkRedTint, -1, true},
         RestoreCase{"MissingColour", "<block row=\"0\" col=\"1\"><sprite sn=\"0\" /></block>", true, false, "cell-layout", kDarkEmpty, -1, true},
         RestoreCase{"MissingSprite", "<block row=\"0\" col=\"1\"><color " + kRed + " /></block>", true, false, "cell-layout", kDarkEmpty, -1, true},
         RestoreCase{"ChannelNotANumber", PlayScreenFixture::BlockXml(0, 1, "r=\"0.9\" g=\"0.1x\" b=\"0.1\"", "0"), true, false, "cell-layout", kDarkEmpty, -1, true},
@@ -199,11 +203,18 @@ TEST_F(BoardResume, RestoresCellsScoreTimerAndKeepsTheStoredGame) {
 
 class BoardTheme : public PlayScreenFixture {};
 
-TEST_F(BoardTheme, RepaintsEmptyColouredCellsOnlyWhileEnabled) {
+TEST_F(BoardTheme, RepaintsEmptyAndPlacedCellsOnlyWhileEnabled) {
   Build();
   Frames(1);
-  Cell(0, 1)->color = kStoredRed;
+  Cell(0, 1)->color = kStoredRed;  // a look no piece colour has: left as it is
   board->FindBlock(0, 1)->isFilled = true;
+  const GameBlockColors* colors = GameBlockColors::instance.Get();
+  ASSERT_NE(colors, nullptr);
+  const colorData darkBlue = colors->DarkThemeBlockColorData[1];
+  const colorData lightBlue = colors->LightThemeBlockColorData[1];
+  Cell(1, 1)->sprite = darkBlue.Sprite;  // placed in the dark theme
+  Cell(1, 1)->color = darkBlue.SpriteColor;
+  board->FindBlock(1, 1)->isFilled = true;
   board->FindBlock(1, 0)->isFilled = true;  // filled, but its colour is the empty one: repainted as well
   const std::string docBefore = data->GameDoc.Serialize();
 
@@ -213,6 +224,9 @@ TEST_F(BoardTheme, RepaintsEmptyColouredCellsOnlyWhileEnabled) {
   EXPECT_TRUE(Near(Cell(0, 0)->color, kLightEmpty));
   EXPECT_TRUE(Near(Cell(1, 0)->color, kLightEmpty));
   EXPECT_TRUE(Near(Cell(0, 1)->color, kStoredRed));
+  // Placed cells take the new theme's look of their colour, as the tray's pieces do.
+  EXPECT_EQ(Cell(1, 1)->sprite, lightBlue.Sprite);
+  EXPECT_TRUE(Near(Cell(1, 1)->color, lightBlue.SpriteColor));
   EXPECT_EQ(data->GameDoc.Serialize(), docBefore);
 
   board->SetEnabled(false);
@@ -221,6 +235,7 @@ TEST_F(BoardTheme, RepaintsEmptyColouredCellsOnlyWhileEnabled) {
   board->SetEnabled(true);
   theme->ToggleThemeStatus(true);
   EXPECT_TRUE(Near(Cell(0, 0)->color, kDarkEmpty));
+  EXPECT_TRUE(Near(Cell(1, 1)->color, darkBlue.SpriteColor));
 }
 
 // --- a fresh grid ---

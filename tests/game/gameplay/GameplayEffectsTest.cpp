@@ -20,15 +20,18 @@ protected:
     for (int c = 0; c < 10; ++c)
       if (c != 6) Fill(4, c, 0);
   }
-  // Every particle of the burst started at the object.
+  // Every particle of the burst started at the object (a burst plays in its own space).
   static void ExpectSprayFrom(const Engine::Object* burst, const Engine::Object* at) {
     ASSERT_NE(burst, nullptr);
     const auto* system = burst->GetComponent<Engine::ParticleSystem>();
     ASSERT_NE(system, nullptr);
     ASSERT_GT(system->ParticleCount(), 0u);
+    EXPECT_NEAR(burst->WorldPosition().x, at->WorldPosition().x, 1e-4f);
+    EXPECT_NEAR(burst->WorldPosition().y, at->WorldPosition().y, 1e-4f);
     for (const auto& p : system->Particles()) {
-      EXPECT_NEAR(p.startPosition.x, at->WorldPosition().x, 1e-4f);
-      EXPECT_NEAR(p.startPosition.y, at->WorldPosition().y, 1e-4f);
+      const Engine::Vec3 start = burst->TransformPoint(p.startPosition);
+      EXPECT_NEAR(start.x, at->WorldPosition().x, 1e-4f);
+      EXPECT_NEAR(start.y, at->WorldPosition().y, 1e-4f);
     }
   }
   std::set<const Engine::Object*> Children(const Engine::Object* parent, const std::string& name) const {

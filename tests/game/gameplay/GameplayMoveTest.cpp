@@ -34,7 +34,7 @@ protected:
   }
 };
 
-TEST_F(GameplayMove, APressOnASlotPicksItsPieceUpUnderThePointer) {
+TEST_F(GameplayMove, APressOnASlotPicksItsPieceUpAboveThePointer) {
   Open(GameMode::classic);
   Engine::Object* piece = PutPiece(2, "Line3H");
   const float depth = piece->WorldPosition().z;
@@ -43,10 +43,14 @@ TEST_F(GameplayMove, APressOnASlotPicksItsPieceUpUnderThePointer) {
   EXPECT_EQ(play->SelectedObject(), piece);
   EXPECT_EQ(piece->LocalScale(), (Engine::Vec3{0.9f, 0.9f, 0.9f}));
   EXPECT_EQ(piece->FindChild("blocksContainer")->LocalScale(), Engine::Vec3::One());
-  // The press was at the slot's centre: the piece's origin moved there, its depth kept.
+  // The press was at the slot's centre: the piece's origin rides one to two cells above it, so
+  // the finger hides neither the piece nor its hint; its depth is kept.
   const Engine::Vec3 pressed = tray->Slot(2)->WorldPosition();
+  const float cellPitch = Cell(0, 0)->GetObject()->WorldPosition().y - Cell(1, 0)->GetObject()->WorldPosition().y;
+  ASSERT_GT(cellPitch, 0);
   EXPECT_NEAR(piece->WorldPosition().x, pressed.x, 1e-4f);
-  EXPECT_NEAR(piece->WorldPosition().y, pressed.y, 1e-4f);
+  EXPECT_GT(piece->WorldPosition().y - pressed.y, cellPitch);
+  EXPECT_LT(piece->WorldPosition().y - pressed.y, 2 * cellPitch);
   EXPECT_FLOAT_EQ(piece->WorldPosition().z, depth);
 }
 

@@ -31,6 +31,7 @@
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
 #include "game/templates/Stage.h"
+#include "game/gameplay/BlockMove.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Recover.h"
@@ -141,9 +142,12 @@ protected:
   void DragProbeTo(Engine::Vec3 target, int steps = 4) {
     Engine::Object* piece = play->SelectedObject();
     ASSERT_NE(piece, nullptr);
+    // The piece rides above the finger; its probe point keeps its place on the piece.
     const Engine::Vec3 probe = piece->GetComponent<Block>()->ObjectDetails.ColliderObject->WorldPosition();
     const Engine::Vec3 pieceAt = piece->WorldPosition();
-    const Engine::Vec2 end = ScreenOf({target.x - (probe.x - pieceAt.x), target.y - (probe.y - pieceAt.y), 0});
+    const Engine::Vec2 lift = BlockMove::HeldLift(*piece);
+    const Engine::Vec2 end =
+        ScreenOf({target.x - (probe.x - pieceAt.x) - lift.x, target.y - (probe.y - pieceAt.y) - lift.y, 0});
     const Engine::Vec2 from = pointer_;
     for (int i = 1; i <= steps; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(steps);

@@ -3,6 +3,7 @@
 // the order its parts depend on. Also the persistent objects of the main scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -434,6 +435,49 @@ TEST_P(ScreensTemplate, ThePressOnASlotFindsTheSlot) {
   Object* elsewhere = Engine::EventSystem::RaycastTop(canvas->CanvasToScreenPoint({0, -900}));
   ASSERT_NE(elsewhere, nullptr);
   EXPECT_TRUE(elsewhere->IsChildOf(screen));
+}
+
+TEST_P(ScreensTemplate, EveryRestingPieceFitsItsSlotWithAGap) {
+  const ScreenCase& sc = GetParam();
+  Object* screen = Open(sc);
+  ASSERT_NE(screen, nullptr);
+  screen->SetActive(true);
+  for (int frame = 0; frame < 40; ++frame) scene->Step(1.0 / 60.0);
+  Object* tray = screen->Find("NextBlocks-Container");
+  auto rectOf = [&](const Object* o) {
+    Vec3 corners[4];
+    o->WorldCorners(corners);
+    return std::pair<Vec2, Vec2>{CanvasPoint(corners[0]), CanvasPoint(corners[2])};
+  };
+  const auto undo = rectOf(screen->Find("btnUndo"));
+  const auto trash = rectOf(screen->Find("TrashBtn"));
+  constexpr float kGap = 12;  // what the eye needs to tell two pieces apart
+  auto* manager = screen->GetComponentInChildren<BlockTrayManager>();
+  for (std::size_t s = 0; s < 3; ++s) {
+    Object* slot = tray->Child(s);
+    const auto [slotLo, slotHi] = rectOf(slot);
+    for (const auto& t : manager->blockList) {
+      // As the tray deals a piece: scale 0.6, 60 units below the slot's centre.
+      Object* piece = Object::Instantiate(t.Get(), slot);
+      piece->SetAnchoredPosition({0, 0});
+      piece->SetLocalScale({0.6f, 0.6f, 1});
+      piece->SetLocalPosition({0, -60, 0});
+      Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+      for (auto* cell : piece->GetComponentsInChildren<Engine::Image>()) {
+        const auto [a, b] = rectOf(cell->GetObject());
+        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
+        hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+      }
+      const std::string what = t->Name() + " in " + slot->Name();
+      EXPECT_GE(lo.x, slotLo.x + kGap) << what;
+      EXPECT_LE(hi.x, slotHi.x - kGap) << what;
+      EXPECT_GE(lo.y, slotLo.y) << what;
+      EXPECT_LE(hi.y, slotHi.y) << what;
+      for (const auto& [bLo, bHi] : {undo, trash})
+        EXPECT_TRUE(hi.x <= bLo.x || lo.x >= bHi.x || hi.y <= bLo.y || lo.y >= bHi.y) << what << " meets a button";
+      Object::DestroyImmediate(piece);
+    }
+  }
 }
 
 TEST_P(ScreensTemplate, TheControllerStartsBeforeTheBoardSoEmptyCellsAreSavedInTheThemeColour) {

@@ -49,7 +49,7 @@ TEST_F(TemplatesEffectsTest, ABurstSpraysSquaresInItsColourAndStopsWithinSixTent
   Frames(18);  // 0.3 s: flying out and fading
   ASSERT_TRUE(ps->IsAlive());
   for (const auto& particle : ps->Particles()) {
-    EXPECT_GT((particle.position - burst->WorldPosition()).XY().Length(), 20.0f);
+    EXPECT_GT(particle.position.XY().Length(), 20.0f);  // in the burst's own units, from its centre
     EXPECT_LT(particle.color.a, 1.0f);
   }
   Frames(18);  // 0.6 s
