@@ -187,7 +187,7 @@ TEST(DateBookkeeping, TheClockCommandMovesTheWallClockOnlyAndRefusesBadDates) {
 }
 
 TEST(CanvasFitTest, ATallerScreenMatchesTheWidthAWiderOneTheHeightAndNoScreenKeepsTheMatch) {
-  Engine::HeadlessDevice device;
+  Platform::Headless::HeadlessDevice device;
   Engine::Services::Install(&device);
   Engine::Scene scene;
   Engine::Object* canvas = Engine::Object::Create("Canvas");
