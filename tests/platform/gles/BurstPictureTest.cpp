@@ -11,7 +11,8 @@
 #include "game/templates/Effects.h"
 #include "tests/platform/gles/GlesTestContext.h"
 
-namespace Engine::Gles::Testing {
+namespace Platform::Gles::Testing {
+using namespace Engine;
 namespace {
 
 class BurstPicture : public GlesTestContext {};
@@ -52,4 +53,4 @@ TEST_F(BurstPicture, ABurstIsAFewSmallSquaresAroundItsCell) {
 }
 
 }  // namespace
-}  // namespace Engine::Gles::Testing
+}  // namespace Platform::Gles::Testing
