@@ -103,7 +103,7 @@ public:
     pugi::set_memory_management_functions(XmlAllocate, XmlDeallocate);
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     Engine::Input::Reset();
-    app_ = std::make_unique<Tessera::App>(Tessera::AppOptions{{}, 424242u});
+    app_ = std::make_unique<Tessera::App>(Tessera::AppOptions{{}, 424242u, {}});
     app_->Start();
     app_->Step(kFrame);
     OpenPlayScreen(GameMode::classic);

@@ -2,6 +2,8 @@
 // The main screen: the game's name and one button per play mode. A mode button sets the
 // process-wide mode and opens the play screen or, the first time a mode with an introduction is
 // chosen, that introduction (and remembers it was shown).
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/gameplay/GameMode.h"
@@ -26,6 +28,9 @@ public:
   void OnPlayPlusButtonPressed();
   void OnPlayBombPressed();
   // The more-games button: the click, and nothing more until the game lists other apps.
+  // Reports a game started from here ("Start", with the mode's word).
+  static void NewEvent(const std::string& Mode);
+
   void OnPlayMoreButtonPressed();
   // The settings button; the menu it opens is not part of the game yet.
   void OnMenuButtonPressed();
@@ -34,7 +39,8 @@ public:
 
 private:
   // flagKey and introScreen null for a mode without an introduction.
-  void LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime);
+  // Whether the input gate let the press through (the game is then started).
+  bool LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime);
 };
 
 }  // namespace Zorvik::Plenthor

@@ -26,6 +26,7 @@
 #include "game/content/PieceSet.h"
 #include "game/templates/PieceTemplates.h"
 #include "game/templates/PlayScreenLayout.h"
+#include "game/templates/ServiceObjects.h"
 #include "game/presentation/ScreenBlockColors.h"
 #include "game/templates/TutorialScreen.h"
 #include "game/gameplay/DestroyBlock.h"
@@ -335,6 +336,7 @@ void BuildPersistentObjects() {
     o->SetActive(true);
   }
   BuildAudioAndInput();
+  BuildServiceObjects();
 
   Object* camera = scene->FindRoot("Main Camera");
   if (!camera) {
