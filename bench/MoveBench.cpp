@@ -23,7 +23,6 @@
 #include "engine/core/Object.h"
 #include "engine/data/MemoryPrefsBackend.h"
 #include "engine/data/Prefs.h"
-#include "engine/flow/Tween.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -103,7 +102,7 @@ public:
     pugi::set_memory_management_functions(XmlAllocate, XmlDeallocate);
     Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
     Engine::Input::Reset();
-    app_ = std::make_unique<Tessera::App>(Tessera::AppOptions{{}, 424242u});
+    app_ = std::make_unique<Tessera::App>(Tessera::AppOptions{{}, 424242u, {}});
     app_->Start();
     app_->Step(kFrame);
     OpenPlayScreen(GameMode::classic);
@@ -469,16 +468,15 @@ void ReportKinds(benchmark::State& state, const std::vector<std::pair<const char
 // the square in slot 1, a drag of 32 frames across the empty part of the board (each move over a
 // new cell, so each shows a new hint) and onto the corner of the six-line board, the release, the
 // clear with its 51 bursts, the frame that deals a new hand (the square was the tray's last
-// piece), the hand's slide-in, the count-ups, and 60 idle frames on the play screen. A frame can
-// be of more than one kind (the count-up runs while the new hand slides in). One round runs
-// first, uncounted, so the pools hold what a round takes.
+// piece), the count-up frames after the clear, and 60 idle frames on the play screen. One round
+// runs first, uncounted, so the pools hold what a round takes.
 void BM_AllocPerFrameKind(benchmark::State& state) {
   PlayRig rig;
   if (!rig.Ok() || !rig.Warm()) {
     state.SkipWithError("the play screen could not be set up for a six-line placement");
     return;
   }
-  KindTally press, drag, release, clear, refill, slide, countUp, idle;
+  KindTally press, drag, release, clear, refill, countUp, idle;
   auto frame = [&rig] { rig.Frames(1); };
   bool warm = false;
   for (auto _ : state) {
@@ -520,11 +518,8 @@ void BM_AllocPerFrameKind(benchmark::State& state) {
         const Engine::Text* label = rig.Play().txtScore.Get();
         const bool countingUp = label && (label->text != std::to_string(rig.Play().Score) ||
                                         label->GetObject()->LocalScale() != Engine::Vec3::One());
-        bool sliding = false;
-        for (int s = 1; s <= 3; ++s) sliding = sliding || Engine::Tween::IsTweening(rig.Tray().PieceIn(s));
         if (dealt) refill.Add(c);
         else if (clearing) clear.Add(c);
-        if (sliding && !dealt) slide.Add(c);
         if (countingUp && !clearing && !dealt) countUp.Add(c);
       }
       if (f >= kMaxMoveFrames || !rig.ClearedSixLines()) {
@@ -538,7 +533,7 @@ void BM_AllocPerFrameKind(benchmark::State& state) {
     }
   }
   ReportKinds(state, {{"press", press}, {"drag", drag}, {"release", release}, {"clear", clear}, {"refill", refill},
-                      {"slide", slide}, {"countup", countUp}, {"idle_play", idle}});
+                      {"countup", countUp}, {"idle_play", idle}});
 }
 BENCHMARK(BM_AllocPerFrameKind)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -271,7 +271,7 @@ public:
   GameInProgress(Store store, const fs::path& folder) : disk_(std::make_shared<Engine::PrefEntries>()) {
     OpenStore(store, folder, disk_);
     Engine::Input::Reset();
-    app_ = std::make_unique<Tessera::App>(Tessera::AppOptions{{}, 424242u});
+    app_ = std::make_unique<Tessera::App>(Tessera::AppOptions{{}, 424242u, {}});
     app_->Start();
     app_->Step(kFrame);
     OpenPlayScreen(GameMode::classic);

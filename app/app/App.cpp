@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/MainLoopQueue.h"
 #include "game/content/AssetPath.h"
 
 namespace Tessera {
@@ -27,6 +29,9 @@ void App::Start() {
   Zorvik::Plenthor::Content::SetAssetsDir(options_.assetsDir);
   if (!Engine::Localization::LoadFile(Zorvik::Plenthor::Content::AssetPath("localization.tsv")))
     Engine::Log::Error("localization table missing or unreadable in " + Zorvik::Plenthor::Content::AssetsDir());
+  // Answers posted for an earlier run belong to its scene and its clock.
+  Engine::MainLoopQueue::Clear();
+  Engine::Analytics::Local().SetFolder(options_.dataDir);
   scene_ = std::make_unique<Engine::Scene>();
   hasFocus_ = true;
   BuildMainScene();
@@ -36,6 +41,8 @@ void App::Start() {
 void App::Step(double seconds) {
   if (!scene_) return;
   scene_->Step(seconds);
+  // The outside services' answers of this frame, on the main loop.
+  Engine::MainLoopQueue::RunDue();
   // What the frame changed is on the disk by its end, in one transaction; a frame that changed
   // nothing writes nothing. A store that refuses writes is tried again a little later.
   Engine::Prefs::FlushWhenDue(Engine::Time::unscaledTime());
@@ -59,6 +66,7 @@ void App::Quit() {
   if (!scene_) return;
   if (hasFocus_) Focus(false);
   scene_.reset();
+  Engine::MainLoopQueue::Clear();
   if (!Engine::Prefs::Flush()) Engine::Log::Error("the store could not be written at the end of the run");
 }
 
@@ -66,6 +74,7 @@ void App::Kill() {
   if (!scene_) return;
   scene_->EndWithoutNotices();
   scene_.reset();
+  Engine::MainLoopQueue::Clear();
 }
 
 std::string UserDataDir() {

@@ -15,6 +15,9 @@ struct AppOptions {
   std::string assetsDir;
   // Seeds every random generator when set.
   std::optional<std::uint32_t> seed;
+  // The data folder, where the service stand-ins write their files (analytics, captures).
+  // Empty: they keep what they record in memory only.
+  std::string dataDir;
 };
 
 class App {

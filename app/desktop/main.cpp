@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "engine/data/SqlitePrefsBackend.h"
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
 #include "game/gameplay/GameMode.h"
 #include "game/screens/ScreenLoader.h"
@@ -62,6 +64,7 @@ void Usage(std::ostream& out) {
          "  --mode MODE        open the play screen of classic, plus, bomb, hexa or timer at once\n"
          "  --frames N         run exactly N frames of 1/60 s, then end\n"
          "  --screenshot FILE  with --frames (default 60): save the last frame as a PNG picture\n"
+         "  --analytics-fail   the primary analytics client fails every report (tries the fallback)\n"
          "  --stats            at the end, print frames, CPU time, first-frame time and peak memory\n"
          "  --help, --version\n"
          "Pictures without a display: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tessera --frames 30 "
@@ -246,6 +249,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       mode = m;
+    } else if (a == "--analytics-fail") {
+      Engine::Analytics::Local().SetPrimaryFails(true);
     } else if (a == "--stats") {
       stats = true;
     } else if (a == "--help" || a == "-h") {
@@ -271,7 +276,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Engine::Prefs::Use(std::make_unique<Engine::SqlitePrefsBackend>(Tessera::StoreFilePath(dataDir)));
+  const std::string storeFile = Tessera::StoreFilePath(dataDir);
+  Engine::Prefs::Use(std::make_unique<Engine::SqlitePrefsBackend>(storeFile));
+  appOptions.dataDir = std::filesystem::path(storeFile).parent_path().string();
   Engine::Services::Install(&platform.Device());
 
   int status = 0;

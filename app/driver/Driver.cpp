@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/driver/GameDump.h"
+#include "app/driver/ServiceDump.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,6 +18,7 @@
 #include "engine/data/NumberText.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsBackend.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
@@ -99,6 +101,7 @@ Driver::Driver(Options options) : options_(std::move(options)) {
   Engine::Log::Clear();  // the first dump reports this driver's lines only
   Engine::Services::Install(&device_);
   Engine::WallClock::UseSystem();  // until a clock command sets it
+  Engine::Analytics::Local().Reset();
   device_.screenSize = options_.screen;
   Engine::Screen::SetSize(options_.screen.x, options_.screen.y);
   memoryDisk_ = std::make_shared<Engine::PrefEntries>();
@@ -170,6 +173,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"place", "place SLOT ROW COL", &Driver::PlacePiece},
       {"discard", "discard SLOT", &Driver::PlacePiece},
       {"theme", "theme dark|light", &Driver::Theme},
+      {"analytics", "analytics fail on|off", &Driver::AnalyticsCommand},
       {"dump", "dump", &Driver::Dump},
       {"clock", "clock set ISO-DATE-TIME | clock advance SECONDS", &Driver::Clock},
       {"drag", "drag SWITCH-OR-PATH DX", &Driver::Drag},
@@ -299,6 +303,14 @@ json Driver::Theme(const Command& command, const Args& args) {
   return {{"theme", args[0]}};
 }
 
+// Switches on or off a fault of the primary analytics client: every report then fails.
+json Driver::AnalyticsCommand(const Command& command, const Args& args) {
+  NeedArgs(args, 2, command.usage);
+  if (args[0] != "fail" || (args[1] != "on" && args[1] != "off")) throw CommandError(std::string("usage: ") + command.usage);
+  Engine::Analytics::Local().SetPrimaryFails(args[1] == "on");
+  return {{"primaryFails", args[1] == "on"}};
+}
+
 void Driver::RequireApp() const {
   if (!app_) throw CommandError("the app is not running; send start first");
 }
@@ -325,6 +337,7 @@ json Driver::Start() {
   device_.quitRequested = false;
   AppOptions opts;
   opts.assetsDir = options_.assetsDir;
+  opts.dataDir = options_.dataDir;
   opts.seed = seed_;
   app_ = std::make_unique<App>(opts);
   app_->Start();
@@ -629,6 +642,7 @@ json Driver::Dump() {
   d["focus"] = app_ ? app_->HasFocus() : false;
   d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()},
                 {"writes", storeOpen_ ? Engine::Prefs::WriteCount() : 0}};
+  DumpServices(d);
   if (app_) DumpGame(d);
   return d;
 }

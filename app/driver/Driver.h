@@ -75,6 +75,7 @@ private:
   nlohmann::json Play(const Command& command, const Args& args);
   nlohmann::json PlacePiece(const Command& command, const Args& args);
   nlohmann::json Theme(const Command& command, const Args& args);
+  nlohmann::json AnalyticsCommand(const Command& command, const Args& args);
   nlohmann::json Dump(const Command& command, const Args& args);
   nlohmann::json Clock(const Command& command, const Args& args);
   nlohmann::json Drag(const Command& command, const Args& args);

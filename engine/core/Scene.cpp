@@ -38,14 +38,11 @@ Scene::~Scene() {
 
 Scene* Scene::Current() { return CurrentScene(); }
 
-void Scene::SafeCall(const char* what, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " threw: " + e.what());
-  } catch (...) {
+void Scene::LogThrown(const char* what, const char* message) {
+  if (message)
+    Log::Error(std::string(what) + " threw: " + message);
+  else
     Log::Error(std::string(what) + " threw an unknown exception");
-  }
 }
 
 void Scene::Step(double realDelta) {

@@ -5,6 +5,7 @@
 // enabled since the last frame → Update → due sequences and delayed calls → tweens → LateUpdate →
 // render hooks → end-of-frame sequences → deferred destruction.
 // Exceptions thrown by game code are caught per call and logged; none escapes a frame.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +57,17 @@ public:
   void RemoveHook(HookId id);
 
   // Runs `fn`, catching and logging anything thrown, with `what` naming the call in the log line.
-  static void SafeCall(const char* what, const std::function<void()>& fn);
+  // A template, so that a call with a large capture is not copied into a std::function.
+  template <class Fn>
+  static void SafeCall(const char* what, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogThrown(what, e.what());
+    } catch (...) {
+      LogThrown(what, nullptr);
+    }
+  }
 
   std::size_t ObjectCount() const;
 
@@ -65,6 +76,7 @@ public:
   void EndWithoutNotices() { silentEnd_ = true; }
 
 private:
+  static void LogThrown(const char* what, const char* message);  // message null: not a std::exception
   friend class Object;
   friend class Component;
   void AddRoot(std::unique_ptr<Object> obj);

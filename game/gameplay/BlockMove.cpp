@@ -110,9 +110,10 @@ void BlockMove::CheckForHintBlocks(GamePlay& play, Engine::Object* cell) {
   const Engine::Object* piece = SelectedObject_.Get();
   const Block* block = piece ? piece->GetComponent<Block>() : nullptr;
   if (!board || !block) return;
-  std::vector<int> targets;
-  if (!board->Rules().Fits(board->Filled(), CellIndex(*board, cell), block->ObjectDetails.objectBlocksids, &targets)) return;
-  for (const int i : targets) {
+  hintTargets_.clear();  // kept between moves: a drag over new cells allocates nothing
+  if (!board->Rules().Fits(board->Filled(), CellIndex(*board, cell), block->ObjectDetails.objectBlocksids, &hintTargets_))
+    return;
+  for (const int i : hintTargets_) {
     const Engine::Handle<Engine::Image>& image = board->BlockList[static_cast<std::size_t>(i)].block;
     if (!image) {
       hintColorBlocks_.clear();

@@ -64,6 +64,7 @@ private:
   Engine::Handle<Engine::Object> SelectedObject_;
   Engine::Handle<Engine::Object> LastCheckedBlock_;
   std::vector<Engine::Handle<Engine::Image>> hintColorBlocks_;
+  std::vector<int> hintTargets_;  // the cells of the last hint looked at
 };
 
 }  // namespace Zorvik::Plenthor

@@ -7,6 +7,7 @@
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
 #include "game/screens/SettingsContent.h"
+#include "game/services/Analytics.h"
 
 namespace Zorvik::Plenthor {
 
@@ -47,40 +48,43 @@ void MainScreen::DisableSettingsMenu() { SettingsContent::HideMenu(&SettingsCont
 // The flag keys are spelled as stored by every released version: "Before" for classic and
 // timer, "before" for plus and bomb. Plus and bomb click only when they go straight to play.
 void MainScreen::OnPlayClassicButtonPressed() {
-  LaunchMode(GameMode::classic, "Classic_playedBefore", "Classic_HelpIntro", true);
+  if (LaunchMode(GameMode::classic, "Classic_playedBefore", "Classic_HelpIntro", true)) NewEvent("Classic");
 }
 
 void MainScreen::OnPlayTimerButtonPressed() {
-  LaunchMode(GameMode::timer, "Timer_playedBefore", "timerModeIntroScreen", true);
+  if (LaunchMode(GameMode::timer, "Timer_playedBefore", "timerModeIntroScreen", true)) NewEvent("Time");
 }
 
 void MainScreen::OnPlayHexaButtonPressed() { LaunchMode(GameMode::hexa, nullptr, nullptr, true); }
 
 void MainScreen::OnPlayPlusButtonPressed() {
-  LaunchMode(GameMode::plus, "Plus_playedbefore", "PlusModeIntroScreen", false);
+  if (LaunchMode(GameMode::plus, "Plus_playedbefore", "PlusModeIntroScreen", false)) NewEvent("Plus");
 }
 
 void MainScreen::OnPlayBombPressed() {
-  LaunchMode(GameMode::bomb, "Bomb_playedbefore", "BombModeIntroScreen", false);
+  if (LaunchMode(GameMode::bomb, "Bomb_playedbefore", "BombModeIntroScreen", false)) NewEvent("Bomb");
 }
 
-void MainScreen::LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime) {
-  if (!PassInputGate(0.5f)) return;
+void MainScreen::NewEvent(const std::string& Mode) { Zorvik::Plus::PrimaryAnalytics::GuardedReport("Start", Mode, 1.0); }
+
+bool MainScreen::LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime) {
+  if (!PassInputGate(0.5f)) return false;
   const bool hasIntro = flagKey && introScreen;
   // Any non-zero value counts as set, whatever wrote it.
   const bool playedBefore = !hasIntro || Engine::Prefs::GetInt(flagKey, 0) != 0;
   if (clickEveryTime || playedBefore) PlayClick();
   GamePlay::GamePlayMode = mode;
   GameController* root = GameController::instance.Get();
-  if (!root) return;
+  if (!root) return true;
   if (!hasIntro || playedBefore) {
     root->SpawnPlayScreen();
-    return;  // this screen is gone now
+    return true;  // this screen is gone now
   }
   // Set once the introduction opens: backing out of it still skips it next time. The settings
   // menu is left as it is: the introduction covers it, and the way back finds it there.
   root->SpawnUIScreen(introScreen, true);
   Engine::Prefs::SetInt(flagKey, 1);
+  return true;
 }
 
 void MainScreen::OnPlayMoreButtonPressed() {

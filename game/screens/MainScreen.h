@@ -2,6 +2,8 @@
 // The main screen: the game's name and one button per play mode. A mode button sets the
 // process-wide mode and opens the play screen or, the first time a mode with an introduction is
 // chosen, that introduction (and remembers it was shown).
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/gameplay/GameMode.h"
@@ -29,6 +31,9 @@ public:
   void OnPlayPlusButtonPressed();
   void OnPlayBombPressed();
   // The more-games button: the click, and nothing more until the game lists other apps.
+  // Reports a game started from here ("Start", with the mode's word).
+  static void NewEvent(const std::string& Mode);
+
   void OnPlayMoreButtonPressed();
   // The main settings menu over this screen, brought in front of everything on the canvas; only
   // while this screen is the top one, so that a screen opened meanwhile is not covered.
@@ -39,7 +44,8 @@ public:
 
 private:
   // flagKey and introScreen null for a mode without an introduction.
-  void LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime);
+  // Whether the input gate let the press through (the game is then started).
+  bool LaunchMode(GameMode mode, const char* flagKey, const char* introScreen, bool clickEveryTime);
 };
 
 }  // namespace Zorvik::Plenthor

@@ -27,6 +27,7 @@
 #include "game/content/PieceSet.h"
 #include "game/templates/PieceTemplates.h"
 #include "game/templates/PlayScreenLayout.h"
+#include "game/templates/ServiceObjects.h"
 #include "game/presentation/ScreenBlockColors.h"
 #include "game/templates/TutorialScreen.h"
 #include "game/templates/SettingsScreens.h"
@@ -343,6 +344,7 @@ void BuildPersistentObjects() {
   }
   BuildAudioAndInput();
   BuildSettingsLayer();
+  BuildServiceObjects();
 
   Object* camera = scene->FindRoot("Main Camera");
   if (!camera) {

@@ -10,7 +10,9 @@
 #include "engine/core/Screen.h"
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/services/MainLoopQueue.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
 #include "game/board/ExtraManager.h"
@@ -36,6 +38,9 @@ void ResetEngine() {
   Engine::Input::Reset();
   Engine::Screen::SetSize(1080, 1920);
   Engine::Services::Install(nullptr);
+  Engine::Analytics::Install(nullptr, nullptr);
+  Engine::Analytics::Local().Reset();
+  Engine::MainLoopQueue::Clear();
   Engine::Prefs::Close();
   Engine::Localization::Reset();
   Engine::Localization::OnLanguageChanged.Clear();

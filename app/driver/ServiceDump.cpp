@@ -1,0 +1,33 @@
+#include "app/driver/ServiceDump.h"
+
+#include "engine/core/Scene.h"
+#include "engine/services/Analytics.h"
+#include "game/services/Analytics.h"
+
+using nlohmann::json;
+
+namespace Tessera {
+
+namespace {
+json AnalyticsJson() {
+  Engine::LocalAnalytics& local = Engine::Analytics::Local();
+  json a;
+  a["primary"] = json::array();
+  a["secondary"] = json::array();
+  for (const Engine::AnalyticsRecord& r : local.TakeRecords()) {
+    json e = {{"event", r.event}, {"parameter", r.parameter}};
+    if (r.hasValue) e["value"] = r.value;
+    a[r.client].push_back(e);
+  }
+  a["primaryFails"] = local.PrimaryFails();
+  const Engine::Scene* scene = Engine::Scene::Current();
+  const auto* primary = scene ? scene->FindObjectOfType<Zorvik::Plus::PrimaryAnalytics>(true) : nullptr;
+  a["primaryReady"] = primary && primary->analyticsInitialized;
+  a["dependencyStatus"] = primary ? Engine::DependencyStatusName(primary->dependencyStatus) : nullptr;
+  return a;
+}
+}  // namespace
+
+void DumpServices(json& out) { out["analytics"] = AnalyticsJson(); }
+
+}  // namespace Tessera

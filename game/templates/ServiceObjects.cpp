@@ -1,0 +1,27 @@
+#include "game/templates/ServiceObjects.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "game/services/Analytics.h"
+
+namespace Zorvik::Plenthor::Templates {
+
+namespace {
+template <class T>
+void BuildOnce(Engine::Scene& scene, const char* name) {
+  if (scene.FindObjectOfType<T>(true)) return;
+  Engine::Object* o = Engine::Object::Create(name);
+  o->SetActive(false);  // wakes once set up
+  o->AddComponent<T>();
+  o->SetActive(true);
+}
+}  // namespace
+
+void BuildServiceObjects() {
+  Engine::Scene* scene = Engine::Scene::Current();
+  if (!scene) return;
+  BuildOnce<Zorvik::Plus::PrimaryAnalytics>(*scene, "PrimaryAnalytics");
+  BuildOnce<Zorvik::Plus::SecondaryAnalytics>(*scene, "SecondaryAnalytics");
+}
+
+}  // namespace Zorvik::Plenthor::Templates
