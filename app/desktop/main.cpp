@@ -39,9 +39,6 @@ const char* kVersion = "tessera 0.1.0";
 constexpr double kFixedFrame = 1.0 / 60.0;
 // While minimised nothing is drawn; the game still steps, ten times a second.
 constexpr double kMinimisedWait = 0.1;
-// However still the scene, a new picture at least this often: a safety net for anything drawn
-// that the draw list's signature does not see.
-constexpr double kRefreshSeconds = 2.0;
 
 struct LoopOptions {
   std::int64_t frames = -1;    // ≥ 0: run exactly this many frames on the exact clock, then end
@@ -131,7 +128,6 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
   bool redraw = true;
   std::uint64_t drawnSignature = 0;
   Platform::Sdl::Letterbox drawnGeometry;
-  double lastDrawn = started;
   stats = {};
   while (app.Running()) {
     if (fixedClock && stats.frames >= options.frames) break;
@@ -164,12 +160,12 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
       if (!list.RenderRequests().empty()) platform.ServeRenderRequests(list);
       redraw = true;
     } else {
-      // The same picture as the last one drawn is not drawn again; a refresh now and then covers
-      // anything drawn that the signature does not see.
+      // The same picture as the last one drawn is not drawn again. Everything the renderer draws
+      // comes from the list, so its signature sees every change; a picture the window lost comes
+      // back through the Redraw notice.
       const std::uint64_t signature = list.Signature();
-      const double now = SdlPlatform::Now();
       if (capture || redraw || signature != drawnSignature || geometry != drawnGeometry ||
-          !list.RenderRequests().empty() || now - lastDrawn >= kRefreshSeconds) {
+          !list.RenderRequests().empty()) {
         platform.Draw(list);
         if (capture && stats.frames == options.frames) ok = platform.Capture(options.screenshotPath, error);
         platform.Present();
@@ -177,7 +173,6 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
         ++stats.framesDrawn;
         drawnSignature = signature;
         drawnGeometry = geometry;
-        lastDrawn = now;
         redraw = false;
         if (stats.firstFrameShown == std::chrono::steady_clock::time_point{})
           stats.firstFrameShown = std::chrono::steady_clock::now();

@@ -8,6 +8,19 @@ namespace Platform::Gles {
 namespace {
 
 constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+constexpr std::size_t kBufferVertices = static_cast<std::size_t>(QuadBatch::kBufferQuads) * 4u;
+constexpr auto kBufferBytes = static_cast<GLsizeiptr>(kBufferVertices * sizeof(QuadVertex));
+
+// The attributes read from `first` vertices into the buffer: GL ES 2 has no base vertex, so a
+// draw from the middle of the buffer moves the pointers instead.
+void PointAttributesAt(std::size_t first) {
+  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+  const std::size_t base = first * sizeof(QuadVertex);
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(QuadVertex, x)));
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(QuadVertex, u)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(QuadVertex, r)));
+}
 
 const char* kVertexShader = R"(#version 100
 attribute vec2 aPosition;
@@ -49,6 +62,7 @@ void QuadBatch::Release() {
   }
   vertexBuffer_ = indexBuffer_ = 0;
   vertices_.clear();
+  bufferUsed_ = 0;
   texture_ = 0;
 }
 
@@ -70,8 +84,8 @@ bool QuadBatch::Init(std::string* error) {
   vertexBuffer_ = buffers[0];
   indexBuffer_ = buffers[1];
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<std::size_t>(kMaxQuads) * 4u * sizeof(QuadVertex)),
-               nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, kBufferBytes, nullptr, GL_DYNAMIC_DRAW);
+  bufferUsed_ = 0;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                GL_STATIC_DRAW);
@@ -98,13 +112,9 @@ void QuadBatch::Begin() {
   glUniform1i(samplerUniform_, 0);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
   glEnableVertexAttribArray(kPosition);
   glEnableVertexAttribArray(kTexCoord);
   glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
-  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
 }
 
 void QuadBatch::Add(std::uint32_t texture, const QuadVertex (&corners)[4]) {
@@ -120,11 +130,17 @@ void QuadBatch::Flush() {
   const auto quads = static_cast<int>(vertices_.size() / 4u);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  // A fresh store each time, so the driver need not wait for the previous draw to finish with it.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<std::size_t>(kMaxQuads) * 4u * sizeof(QuadVertex)),
-               nullptr, GL_DYNAMIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data());
+  if (bufferUsed_ + vertices_.size() > kBufferVertices) {
+    // Full: fresh storage, so the driver need not wait for earlier draws to finish with the old.
+    glBufferData(GL_ARRAY_BUFFER, kBufferBytes, nullptr, GL_DYNAMIC_DRAW);
+    bufferUsed_ = 0;
+    ++renewals_;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bufferUsed_ * sizeof(QuadVertex)),
+                  static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data());
+  PointAttributesAt(bufferUsed_);
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+  bufferUsed_ += vertices_.size();
   ++drawCalls_;
   quads_ += quads;
   vertices_.clear();

@@ -1,7 +1,12 @@
 #pragma once
 // Batched textured quads: one dynamic vertex buffer, one static index buffer and one shader that
-// multiplies the atlas texel by the vertex colour. Quads queue up until the texture changes or the
-// buffer is full; then they go out in one draw call.
+// multiplies the atlas texel by the vertex colour. Quads queue up until the texture changes or a
+// draw call's worth is queued; then they go out in one draw call.
+//
+// The vertex buffer is written front to back, each flush after the last one, across frames; only
+// when it is full is its storage given back to the driver for a fresh one (so the driver never
+// waits for a draw still reading the part being written). A steady frame therefore reallocates
+// nothing: the storage is renewed once every kBufferQuads quads drawn.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +18,10 @@ namespace Platform::Gles {
 
 class QuadBatch {
 public:
+  // Quads in one draw call (what the 16-bit index buffer reaches).
   static constexpr int kMaxQuads = 4096;
+  // Quads the vertex buffer holds.
+  static constexpr int kBufferQuads = 2 * kMaxQuads;
 
   QuadBatch() = default;
   ~QuadBatch();
@@ -32,15 +40,18 @@ public:
 
   int DrawCalls() const { return drawCalls_; }
   int Quads() const { return quads_; }
-  void ResetStats() { drawCalls_ = quads_ = 0; }
+  // Times the vertex buffer's storage was renewed (the buffer was full).
+  int BufferRenewals() const { return renewals_; }
+  void ResetStats() { drawCalls_ = quads_ = renewals_ = 0; }
 
 private:
   ShaderProgram program_;
   std::uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
   int samplerUniform_ = -1;
   std::vector<QuadVertex> vertices_;
+  std::size_t bufferUsed_ = 0;  // vertices written into the buffer's current storage
   std::uint32_t texture_ = 0;
-  int drawCalls_ = 0, quads_ = 0;
+  int drawCalls_ = 0, quads_ = 0, renewals_ = 0;
 };
 
 }  // namespace Platform::Gles

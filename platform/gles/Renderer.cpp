@@ -310,6 +310,7 @@ void Renderer::Render(const DrawList& list, Viewport viewport, int drawableWidth
     stats_.drawCalls = batch_->DrawCalls();
     stats_.quads = batch_->Quads();
     stats_.atlasPages = atlas_->PageCount();
+    stats_.vertexBufferRenewals = batch_->BufferRenewals();
   } catch (const std::exception& e) {
     Log::Error(std::string("Renderer: frame failed: ") + e.what());
   } catch (...) {

@@ -1,11 +1,13 @@
 #pragma once
-// What the last Render call drew: draw calls and quads over all its passes, and atlas pages in use.
+// What the last Render call drew: draw calls and quads over all its passes, atlas pages in use,
+// and how often the quad batch had to renew its vertex buffer's storage.
 namespace Platform::Gles {
 
 struct RendererStats {
   int drawCalls = 0;
   int quads = 0;
   int atlasPages = 0;
+  int vertexBufferRenewals = 0;
 };
 
 }  // namespace Platform::Gles

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "platform/gles/FontFace.h"
 #include "platform/gles/GlyphCache.h"
+#include "platform/gles/QuadBatch.h"
 #include "platform/gles/TextureAtlas.h"
 #include "tests/platform/gles/GlesTestContext.h"
 
@@ -283,6 +284,23 @@ TEST_F(GlesRenderer, SameAtlasPageMeansOneDrawCall) {
   EXPECT_EQ(renderer->Stats().quads, 51);
   EXPECT_EQ(renderer->Stats().drawCalls, 1);
   EXPECT_EQ(renderer->Stats().atlasPages, 1);
+}
+
+TEST_F(GlesRenderer, FramesWriteOnInTheVertexBufferWhichIsRenewedOnlyWhenFull) {
+  // 1,001 quads a frame: the buffer holds eight frames, so twenty frames renew it twice, and every
+  // frame, the ones that renew it included, shows the same picture.
+  for (int i = 0; i < 1000; ++i)
+    AddImage("cell", "", {static_cast<float>(i % 40 * 7 - 140), static_cast<float>(i / 40 * 7 - 90)}, {6, 6});
+  AddImage("marker", "gles_test_empty", {0, 120}, {40, 40}, kEmptyTint);  // drawn last: the end of each frame's run
+  int renewals = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    Draw();
+    ASSERT_EQ(renderer->Stats().quads, 1001);
+    renewals += renderer->Stats().vertexBufferRenewals;
+    EXPECT_PRED2(Near, CanvasPixel(0, 120), Expected(kEmptyTint)) << "frame " << frame;
+  }
+  static_assert(QuadBatch::kBufferQuads / 1001 == 8, "the buffer holds eight frames of this scene");
+  EXPECT_EQ(renewals, 2);
 }
 
 TEST_F(GlesRenderer, GlyphsAreMadeOnFirstUseAndKept) {
