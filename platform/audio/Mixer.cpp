@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace Platform::Audio {
@@ -21,7 +22,8 @@ Mixer::Mixer(int channels, std::uint32_t seed) : channels_(channels == 1 ? 1 : 2
   voices_.reserve(kMaxVoices);
   music_.reserve(kMaxMusicVoices);
   queue_.reserve(64);
-  taken_.reserve(64);
+  taken_.reserve(128);
+  later_.reserve(64);
 }
 
 void Mixer::AddClip(std::shared_ptr<const SoundClip> clip) {
@@ -45,7 +47,9 @@ float Mixer::NextJitter(float amount) {
   return 1 + amount * (2 * unit - 1);
 }
 
-bool Mixer::Play(const std::string& name, float volume) {
+bool Mixer::Play(const std::string& name, float volume) { return Play(name, volume, -1); }
+
+bool Mixer::Play(const std::string& name, float volume, double at) {
   auto clip = FindClip(name);
   if (!clip || clip->samples.empty()) return false;
   std::lock_guard<std::mutex> lock(queueMutex_);
@@ -54,6 +58,7 @@ bool Mixer::Play(const std::string& name, float volume) {
   c.rate = NextJitter(std::min(clip->pitchJitter, 0.5f));
   c.clip = std::move(clip);
   c.volume = SafeVolume(volume);
+  c.at = std::isfinite(at) && at >= 0 ? at : -1;
   queue_.push_back(std::move(c));
   return true;
 }
@@ -82,7 +87,20 @@ void Mixer::SetMasterVolume(float volume) { master_.store(SafeVolume(volume)); }
 
 void Mixer::SetChannels(int channels) { channels_.store(channels == 1 ? 1 : 2); }
 
-void Mixer::Apply(const Command& c) {
+int Mixer::StartFrame(double at, int frames) {
+  // A request is taken by the first block mixed after it, so the block before that one spans
+  // the game times of the requests it takes. The first request (or the first after the clocks
+  // drifted apart) puts itself one block ahead: from then on every request lands a steady
+  // latency of one to two blocks after its time.
+  const double blockLength = static_cast<double>(frames) / kSampleRate;
+  if (blockTime_ < 0 || at < blockTime_ - kResyncSeconds || at > blockTime_ + 2 * blockLength + kResyncSeconds)
+    blockTime_ = at - blockLength;
+  const double offset = std::round((at - blockTime_) * kSampleRate);
+  if (offset >= frames) return -1;
+  return offset > 0 ? static_cast<int>(offset) : 0;  // a little late: at once
+}
+
+void Mixer::Apply(const Command& c, int delay) {
   switch (c.kind) {
     case CommandKind::Play: {
       if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
@@ -90,6 +108,7 @@ void Mixer::Apply(const Command& c) {
       v.clip = c.clip;
       v.rate = c.rate;
       v.gain = c.volume;
+      v.delay = delay;
       voices_.push_back(std::move(v));
       break;
     }
@@ -118,7 +137,9 @@ bool Mixer::Render(Voice& v, float* out, int frames, int channels) {
   const std::size_t count = s.size();
   const double end = static_cast<double>(count);
   if (count == 0) return false;
-  for (int f = 0; f < frames; ++f) {
+  const int first = std::min(v.delay, frames);
+  v.delay -= first;
+  for (int f = first; f < frames; ++f) {
     if (v.position >= end) {
       if (!v.loop) return false;
       v.position = std::fmod(v.position, end);
@@ -157,8 +178,24 @@ void Mixer::Mix(float* out, int frames) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     taken_.swap(queue_);
   }
-  for (const Command& c : taken_) Apply(c);
+  // Requests held from earlier blocks come first, in the order they were made.
+  if (!later_.empty()) {
+    taken_.insert(taken_.begin(), std::make_move_iterator(later_.begin()), std::make_move_iterator(later_.end()));
+    later_.clear();
+  }
+  for (Command& c : taken_) {
+    if (c.kind != CommandKind::Play || c.at < 0) {
+      Apply(c, 0);
+      continue;
+    }
+    const int start = StartFrame(c.at, frames);
+    if (start < 0)
+      later_.push_back(std::move(c));
+    else
+      Apply(c, start);
+  }
   taken_.clear();
+  if (blockTime_ >= 0) blockTime_ += static_cast<double>(frames) / kSampleRate;
 
   auto renderAll = [&](std::vector<Voice>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](Voice& v) { return !Render(v, out, frames, channels); }),

@@ -4,7 +4,11 @@
 //
 // The game thread asks for sounds; the device's audio thread calls Mix. Requests cross over
 // through a short mutex-guarded queue that Mix empties at the start of each block; the voices
-// themselves belong to the audio thread alone. Clips are held by shared pointer, so a clip that
+// themselves belong to the audio thread alone. A one-shot asked for at a game time starts at the
+// matching sample of the output, not at the start of the block that takes it, so sounds asked
+// for at even times sound evenly: the mixer keeps the game time of its next block's first sample,
+// set by the first timed request and moved on with every block, and set again when the game's
+// clock and the output drift apart by more than kResyncSeconds (a pause, a stall). Clips are held by shared pointer, so a clip that
 // is playing never goes away under the audio thread.
 #include <atomic>
 #include <cstdint>
@@ -23,6 +27,7 @@ public:
   static constexpr int kSampleRate = SoundClip::kSampleRate;
   // One-shots beyond this many replace the oldest.
   static constexpr std::size_t kMaxVoices = 32;
+  static constexpr double kResyncSeconds = 0.1;
 
   // channels: 1 or 2 (anything else is taken as 2). The seed drives the pitch variation.
   explicit Mixer(int channels = 2, std::uint32_t seed = 1);
@@ -34,8 +39,10 @@ public:
   void AddClip(std::shared_ptr<const SoundClip> clip);
   bool HasClip(const std::string& name) const;
   std::shared_ptr<const SoundClip> FindClip(const std::string& name) const;
-  // False for a clip the mixer does not know (nothing plays).
+  // False for a clip the mixer does not know (nothing plays). `at`: the game clock's time of the
+  // request, in seconds; untimed requests start with the next block.
   bool Play(const std::string& name, float volume);
+  bool Play(const std::string& name, float volume, double at);
   // Replaces the music: the old one fades out quickly, the new one starts from its beginning.
   bool StartMusic(const std::string& name, float volume, bool loop);
   void StopMusic();
@@ -60,6 +67,7 @@ private:
     float volume = 1;
     float rate = 1;
     bool loop = false;
+    double at = -1;  // game time; negative: untimed
   };
   struct Voice {
     std::shared_ptr<const SoundClip> clip;
@@ -70,9 +78,12 @@ private:
     // Music fades in and out over a few milliseconds so that starts and stops never click.
     float fade = 1;
     float fadeStep = 0;  // per frame; negative while fading out
+    int delay = 0;       // frames of the current block before it starts
   };
 
-  void Apply(const Command& c);
+  void Apply(const Command& c, int delay);
+  // Where in a block of `frames` a timed request starts, or -1 when it belongs to a later block.
+  int StartFrame(double at, int frames);
   // Adds the voice into `out`; false once it has finished.
   static bool Render(Voice& v, float* out, int frames, int channels);
   float NextJitter(float amount);  // game thread only
@@ -83,6 +94,8 @@ private:
   std::mutex queueMutex_;
   std::vector<Command> queue_;  // filled by the game thread
   std::vector<Command> taken_;  // the audio thread's copy, swapped in under the lock
+  std::vector<Command> later_;  // audio thread only: timed requests due in a later block
+  double blockTime_ = -1;       // audio thread only: game time of the next block's first frame
 
   std::vector<Voice> voices_;  // audio thread only
   std::vector<Voice> music_;   // audio thread only: the current music, and any fading out

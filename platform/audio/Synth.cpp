@@ -110,25 +110,33 @@ void Normalise(std::vector<float>& buf, float peak) {
   for (float& v : buf) v *= g;
 }
 
-// A soft wooden tock: a low sine gliding down from 240 to 180 Hz, gone within 60 ms, with a
-// 5 ms click of noise on top for the knock.
+// A soft wooden tock that a phone's or a laptop's small speaker carries: a short body gliding down
+// from 240 to 180 Hz whose overtones (two to four times up, where small speakers play) carry
+// it, gone within 60 ms, and a 5 ms knock of noise kept under a few kHz so it does not hiss.
 std::vector<float> Place(Noise& rng) {
   std::vector<float> b(Samples(0.075), 0.0f);
+  struct Overtone {
+    double ratio, level, decay;
+  };
+  static const Overtone kBody[] = {{1, 0.16, 0.016}, {2, 0.22, 0.012}, {3, 0.13, 0.008}, {4.2, 0.06, 0.005}};
   double phase = 0;
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double hz = 180 + 60 * std::exp(-t / 0.02);
     phase += kTwoPi * hz / kRate;
     const double attack = std::min(1.0, t / 0.001);
-    b[i] += static_cast<float>(0.42 * attack * std::exp(-t / 0.013) * std::sin(phase));
+    double body = 0;
+    for (const Overtone& o : kBody) body += o.level * std::exp(-t / o.decay) * std::sin(o.ratio * phase);
+    b[i] += static_cast<float>(attack * body);
   }
+  // The knock: noise through two one-pole low-passes at 2.5 kHz.
   const std::size_t clickN = Samples(0.005);
-  double last = 0;
+  const double a = 1 - std::exp(-kTwoPi * 2500 / kRate);
+  double low1 = 0, low2 = 0;
   for (std::size_t i = 1; i < clickN; ++i) {
-    const double white = rng.Signed();
-    const double bright = white - last;  // first difference: keeps the highs, drops the thump
-    last = white;
-    b[i] += static_cast<float>(0.07 * bright * (1 - static_cast<double>(i) / static_cast<double>(clickN)));
+    low1 += a * (rng.Signed() - low1);
+    low2 += a * (low1 - low2);
+    b[i] += static_cast<float>(0.5 * low2 * (1 - static_cast<double>(i) / static_cast<double>(clickN)));
   }
   FadeOutTail(b, 0.005);
   return b;

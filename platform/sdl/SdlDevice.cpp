@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
 #include "platform/audio/Synth.h"
 
@@ -180,7 +181,8 @@ void SdlDevice::ReportMissing(const std::string& clip) {
 }
 
 void SdlDevice::PlayClip(const std::string& clip, float volume) {
-  if (!mixer_.Play(clip, volume)) ReportMissing(clip);
+  // Timed by the frame that asked: sounds asked for at even times play evenly.
+  if (!mixer_.Play(clip, volume, Time::unscaledTime())) ReportMissing(clip);
 }
 
 void SdlDevice::StartMusic(const std::string& clip, float volume, bool loop) {

@@ -165,5 +165,54 @@ TEST(AudioMixer, PitchJitterVariesTheRateWithinItsRangeAndRepeatsWithTheSeed) {
   EXPECT_TRUE(varied);
 }
 
+// A line clear asks for a blast every 25 ms, each in the frame it falls due, while the device pulls
+// blocks of 1,024 frames at its own pace: every blast starts at its frame's time, a steady latency
+// later, never at the start of the block that took it.
+TEST(AudioMixer, TimedOneShotsStartAtTheSampleOfTheirGameTime) {
+  constexpr int kBlock = 1024;
+  constexpr double kFrame = 1.0 / 60.0;
+  const int tick = 48;  // 1 ms, far shorter than the spacing
+  for (const double phase : {0.0, 0.004, 0.013, 0.0209}) {  // where the device's blocks fall
+    Mixer m(1);
+    m.AddClip(MakeClip("tick", std::vector<float>(tick, 0.5f)));
+    std::vector<double> asked;  // the frames' times at which the game asked
+    std::vector<float> out;
+    double step = 0.3;     // the clear's next step
+    double block = phase;  // the wall time of the device's next pull
+    for (int frame = 0; frame < 60; ++frame) {
+      const double now = frame * kFrame;
+      for (; block < now; block += static_cast<double>(kBlock) / Mixer::kSampleRate) {
+        const auto samples = MixFrames(m, kBlock);
+        out.insert(out.end(), samples.begin(), samples.end());
+      }
+      if (asked.size() < 10 && step <= now + 1e-9) {
+        ASSERT_TRUE(m.Play("tick", 1, now));
+        asked.push_back(now);
+        step += 0.025;
+      }
+    }
+    std::vector<double> onsets;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      if (out[i] != 0 && (i == 0 || out[i - 1] == 0)) onsets.push_back(static_cast<double>(i) / Mixer::kSampleRate);
+    ASSERT_EQ(onsets.size(), asked.size()) << "phase " << phase;
+    for (std::size_t k = 1; k < asked.size(); ++k)
+      EXPECT_NEAR(onsets[k] - onsets[0], asked[k] - asked[0], 0.002) << "phase " << phase << " blast " << k;
+  }
+}
+
+TEST(AudioMixer, AfterAJumpOfTheGameClockOrUntimedASoundIsNotHeldBack) {
+  Mixer m(1);
+  m.AddClip(MakeClip("one", {1}));
+  // The first timed request sets the clock one block ahead; a request ten seconds on (the game
+  // was paused) sets it again rather than waiting ten seconds.
+  for (const double at : {5.0, 15.0, 2.0}) {
+    ASSERT_TRUE(m.Play("one", 1, at));
+    EXPECT_EQ(MixFrames(m, 512)[0], 0.0f) << at;
+    EXPECT_EQ(MixFrames(m, 512)[0], 1.0f) << at;
+  }
+  ASSERT_TRUE(m.Play("one", 1));
+  EXPECT_EQ(MixFrames(m, 512)[0], 1.0f);
+}
+
 }  // namespace
 }  // namespace Platform::Audio

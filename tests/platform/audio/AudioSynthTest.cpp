@@ -50,6 +50,36 @@ TEST(AudioSynth, EveryClipIsShortSoftAndStartsAndEndsOnSilence) {
   }
 }
 
+// The share of a clip's energy between two frequencies, from its discrete Fourier transform.
+double EnergyShare(const std::vector<float>& s, double loHz, double hiHz) {
+  const std::size_t n = s.size();
+  double inBand = 0, total = 0;
+  for (std::size_t k = 1; k < n / 2; ++k) {
+    const double hz = static_cast<double>(k) * SoundClip::kSampleRate / static_cast<double>(n);
+    double re = 0, im = 0;
+    const double w = 6.283185307179586 * static_cast<double>(k) / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      re += s[i] * std::cos(w * static_cast<double>(i));
+      im -= s[i] * std::sin(w * static_cast<double>(i));
+    }
+    const double e = re * re + im * im;
+    total += e;
+    if (hz >= loHz && hz < hiHz) inBand += e;
+  }
+  return total > 0 ? inBand / total : 0;
+}
+
+TEST(AudioSynth, ThePlaceSoundIsATockASmallSpeakerCarries) {
+  const auto place = Synth().Make("place");
+  ASSERT_NE(place, nullptr);
+  // Its knock (the first 5 ms) is mostly below 8 kHz, and the whole sound mostly in the band
+  // a phone's speaker plays.
+  const std::vector<float> knock(place->samples.begin(), place->samples.begin() + 240);
+  EXPECT_LT(EnergyShare(knock, 8000, 24000), 0.2);
+  EXPECT_LT(EnergyShare(place->samples, 8000, 24000), 0.02);
+  EXPECT_GT(EnergyShare(place->samples, 300, 5000), 0.5);
+}
+
 TEST(AudioSynth, TheMusicLoopsWithoutASeam) {
   const auto music = Synth().Make("music");
   ASSERT_NE(music, nullptr);
