@@ -101,7 +101,7 @@ std::uint64_t DrawList::Signature() const {
     if (item.name) h.Text(*item.name);
     if (item.kind == DrawItem::Kind::Text)
       h.Word((static_cast<std::uint64_t>(static_cast<std::uint32_t>(item.fontSize)) << 8) |
-             static_cast<std::uint64_t>(item.alignment));
+             (static_cast<std::uint64_t>(item.bold) << 7) | static_cast<std::uint64_t>(item.alignment));
   }
   return h.Value();
 }

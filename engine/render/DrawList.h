@@ -32,6 +32,7 @@ struct DrawItem {
   const std::string* name = nullptr;  // Sprite: the sprite's name; Text: the UTF-8 text
   int fontSize = 0;                   // Text only
   Text::Alignment alignment = Text::Alignment::Left;
+  bool bold = false;                  // Text only: the bold face
 };
 
 class DrawList {

@@ -16,6 +16,7 @@ void Text::AddDrawItems(DrawList& list, const Affine& world) {
   item.name = &text;
   item.fontSize = fontSize;
   item.alignment = alignment;
+  item.bold = bold;
   list.Add(item);
 }
 

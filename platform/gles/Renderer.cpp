@@ -165,9 +165,8 @@ void Renderer::DrawText(const DrawItem& item, const Projection& projection, Pain
   const int rasterPixels = GlyphCache::PixelSize(fontSize * pixelsPerLocal);
   if (rasterPixels <= 0) return;  // too small to see
 
-  // Only the regular face so far: texts have no bold setting yet.
-  const FontFace& font = *regular_;
-  const int fontId = 0;
+  const FontFace& font = item.bold ? *bold_ : *regular_;
+  const int fontId = item.bold ? 1 : 0;
   const Vec2 size = item.size;
   const Vec2 min = item.min;
   const std::vector<TextLine> lines = TextLayout::Lay(font, *item.name, fontSize, size.x > 0 ? size.x : 0.0f);

@@ -202,6 +202,7 @@ TEST_F(RenderDrawList, AStillSceneKeepsItsSignatureAndEveryChangeToThePictureCha
       {"text", [&] { label->text = "13"; }, [&] { label->text = "12"; }},
       {"font size", [&] { label->fontSize = 41; }, [&] { label->fontSize = 40; }},
       {"alignment", [&] { label->alignment = Text::Alignment::Right; }, [&] { label->alignment = Text::Alignment::Left; }},
+      {"bold", [&] { label->bold = true; }, [&] { label->bold = false; }},
       {"background", [&] { camera->backgroundColor.r = 0.5f; }, [&] { camera->backgroundColor.r = 0; }},
       {"camera view", [&] { camera->orthographicSize = 6; }, [&] { camera->orthographicSize = 5; }},
       {"camera position", [&] { camera->GetObject()->SetLocalPosition({1, 0, 0}); },
