@@ -34,6 +34,7 @@
 #include "game/presentation/ToggleButton.h"
 #include "game/screens/GameController.h"
 #include "game/screens/ScreenLoader.h"
+#include "game/services/HouseAds.h"
 #include "platform/headless/HeadlessClock.h"
 
 using nlohmann::json;
@@ -102,6 +103,7 @@ Driver::Driver(Options options) : options_(std::move(options)) {
   Engine::Services::Install(&device_);
   Engine::WallClock::UseSystem();  // until a clock command sets it
   Engine::Analytics::Local().Reset();
+  Zorvik::Plus::HouseAdNetwork::Shared().Reset();
   device_.screenSize = options_.screen;
   Engine::Screen::SetSize(options_.screen.x, options_.screen.y);
   memoryDisk_ = std::make_shared<Engine::PrefEntries>();
@@ -174,6 +176,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"discard", "discard SLOT", &Driver::PlacePiece},
       {"theme", "theme dark|light", &Driver::Theme},
       {"analytics", "analytics fail on|off", &Driver::AnalyticsCommand},
+      {"ads", "ads fill on|off", &Driver::AdsCommand},
       {"dump", "dump", &Driver::Dump},
       {"clock", "clock set ISO-DATE-TIME | clock advance SECONDS", &Driver::Clock},
       {"drag", "drag SWITCH-OR-PATH DX", &Driver::Drag},
@@ -309,6 +312,14 @@ json Driver::AnalyticsCommand(const Command& command, const Args& args) {
   if (args[0] != "fail" || (args[1] != "on" && args[1] != "off")) throw CommandError(std::string("usage: ") + command.usage);
   Engine::Analytics::Local().SetPrimaryFails(args[1] == "on");
   return {{"primaryFails", args[1] == "on"}};
+}
+
+// Whether the house ad network fills the requests made from now on.
+json Driver::AdsCommand(const Command& command, const Args& args) {
+  NeedArgs(args, 2, command.usage);
+  if (args[0] != "fill" || (args[1] != "on" && args[1] != "off")) throw CommandError(std::string("usage: ") + command.usage);
+  Zorvik::Plus::HouseAdNetwork::Shared().SetFill(args[1] == "on");
+  return {{"fill", args[1] == "on"}};
 }
 
 void Driver::RequireApp() const {

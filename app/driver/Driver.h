@@ -76,6 +76,7 @@ private:
   nlohmann::json PlacePiece(const Command& command, const Args& args);
   nlohmann::json Theme(const Command& command, const Args& args);
   nlohmann::json AnalyticsCommand(const Command& command, const Args& args);
+  nlohmann::json AdsCommand(const Command& command, const Args& args);
   nlohmann::json Dump(const Command& command, const Args& args);
   nlohmann::json Clock(const Command& command, const Args& args);
   nlohmann::json Drag(const Command& command, const Args& args);

@@ -238,6 +238,8 @@ void DumpGame(json& out) {
 
   const ExtraManager* trash = ExtraManager::instance.Get();
   out["trash"] = trash ? json(trash->trashNum) : json();
+  const Engine::Object* videoIcon = trash ? trash->trashvideoImg.Get() : nullptr;
+  out["videoIcon"] = videoIcon ? json(videoIcon->ActiveSelf()) : json();
 
   if (const GameDataManager* data = GameDataManager::instance.Get()) {
     out["document"] = data->GameDoc.Serialize();

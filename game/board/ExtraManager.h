@@ -21,9 +21,17 @@ public:
     map.Remap(trashvideoImg);
   }
 
+  static constexpr int kFull = 10;
+
   void SetSlider(int Num);
   void Aniplay();
   void DrapTrash();
+  // The trash control's tap: a full trash asks for the rewarded video.
+  void TrashClear();
+  // A count of 10 or more is full, so a full trash is always offered the video.
+  bool IsFull() const { return trashNum >= kFull; }
+  // A stored count that is no multiple of 5 still lands within 0 to 10.
+  static int ClampCount(int count);
 };
 
 }  // namespace Zorvik::Plenthor

@@ -259,9 +259,6 @@ std::string GameDataManager::CheckStoredGame(const Engine::XmlDocument& doc, boo
     if (snapshot && e.Attribute("score").empty()) continue;
     if (std::string why = NeedIntIn(e, "score", scored, 0, kMaxScore); !why.empty()) return why;
   }
-  int trash = 0;
-  Engine::NumberText::ParseInt(root.Child("trashNum").Attribute("trashNum"), trash);
-  if (trash != 0 && trash != 5 && trash != 10) return "trashNum " + std::to_string(trash) + " is not 0, 5 or 10";
   std::set<std::pair<std::string, std::string>> cells, bombs;
   for (const Engine::XmlElement& b : root.Children("block")) {
     for (const char* a : {"row", "col"})
@@ -365,7 +362,13 @@ void GameDataManager::OpenResumedGame(GameController& root) {
   ActivingLastSession = true;
   int trash = 0;
   Engine::NumberText::ParseInt(GetFixed("trashNum", "trashNum"), trash);
-  if (ExtraManager* extra = ExtraManager::instance.Get()) extra->trashNum = trash;
+  // A count written by something else than two discards is kept within the meter's range.
+  const int clamped = ExtraManager::ClampCount(trash);
+  if (clamped != trash) {
+    Engine::Log::Info("GameDataManager: the stored trash count " + std::to_string(trash) + " is taken as " + std::to_string(clamped));
+    SetFixed("trashNum", "trashNum", std::to_string(clamped));
+  }
+  if (ExtraManager* extra = ExtraManager::instance.Get()) extra->trashNum = clamped;
 }
 
 void GameDataManager::ShowInitialContent() {

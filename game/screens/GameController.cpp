@@ -17,6 +17,7 @@
 #include "game/screens/InputManager.h"
 #include "game/screens/Settings.h"
 #include "game/screens/WindowTransition.h"
+#include "game/services/HouseAds.h"
 
 namespace Zorvik::Plenthor {
 
@@ -58,6 +59,7 @@ void GameController::Start() {
 void GameController::Update() {
   // Only the frame in which the key goes down counts; a press while the gate is shut is dropped.
   if (!Engine::Input::GetKeyDown(Engine::Key::Back)) return;
+  if (Zorvik::Plus::HouseAdCard::showing.Get()) return;  // the ad card takes the key itself
   InputManager* gate = InputManager::instance.Get();
   if (gate && gate->canInput(0.5f, true)) OnBackButtonPressed();
 }

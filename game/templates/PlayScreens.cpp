@@ -192,6 +192,8 @@ void BuildTray(Object* root, const PlayScreenRecipe& recipe, const PlayScreenLay
   FollowTheme(AddImage(trash, "panel", palette.board.dark, true), palette.board);
   trash->AddComponent<Engine::BoxCollider2D>(buttonSize);
   auto* extra = trash->AddComponent<ExtraManager>();
+  // A tap on the full trash offers the rewarded video; a drop on it is the drag's business.
+  trash->AddComponent<Engine::Button>()->Bind("TrashClear", extra, &ExtraManager::TrashClear);
   const float icon = L::kButtonSide * 0.65f;
   Object* trashIcon = Rect("trashImg", trash, kCentre, {0, 8}, {icon, icon});
   FollowTheme(AddImage(trashIcon, "trash", palette.text.dark, false), palette.text);

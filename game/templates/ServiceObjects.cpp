@@ -2,7 +2,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Ads.h"
 #include "game/services/Analytics.h"
+#include "game/services/HouseAds.h"
+#include "game/services/RAD.h"
 
 namespace Zorvik::Plenthor::Templates {
 
@@ -22,6 +25,9 @@ void BuildServiceObjects() {
   if (!scene) return;
   BuildOnce<Zorvik::Plus::PrimaryAnalytics>(*scene, "PrimaryAnalytics");
   BuildOnce<Zorvik::Plus::SecondaryAnalytics>(*scene, "SecondaryAnalytics");
+  // Our own network of house ads serves unless a platform brought a real one.
+  if (!Engine::Ads::Network()) Engine::Ads::Install(&Zorvik::Plus::HouseAdNetwork::Shared());
+  BuildOnce<Zorvik::Plus::RAD>(*scene, "RAD");
 }
 
 }  // namespace Zorvik::Plenthor::Templates

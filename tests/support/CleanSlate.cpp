@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
+#include "engine/services/Ads.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/services/MainLoopQueue.h"
@@ -26,6 +27,8 @@
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
 #include "game/screens/InputManager.h"
+#include "game/services/HouseAds.h"
+#include "game/services/RAD.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ void ResetEngine() {
   Engine::Analytics::Install(nullptr, nullptr);
   Engine::Analytics::Local().Reset();
   Engine::MainLoopQueue::Clear();
+  Engine::Ads::Install(nullptr);
   Engine::Prefs::Close();
   Engine::Localization::Reset();
   Engine::Localization::OnLanguageChanged.Clear();
@@ -63,6 +67,9 @@ void ResetGame() {
   AudioManager::OnSoundStatusChangedEvent.Clear();
   AudioManager::OnMusicStatusChangedEvent.Clear();
   GameDataManager::instance.Reset();
+  Zorvik::Plus::HouseAdNetwork::Shared().Reset();
+  Zorvik::Plus::HouseAdCard::showing.Reset();
+  Zorvik::Plus::RAD::RADs.Reset();
   GameDataManager::isHelpRunning = 0;
   GameDataManager::PlayFromLastStatus = false;
   GameDataManager::ActivingLastSession = false;

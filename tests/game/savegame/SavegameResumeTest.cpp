@@ -270,7 +270,6 @@ TEST_F(SavegameResume, MalformedStoredGamesAreDiscardedWithALogLine) {
       {"mode not a number", StoredGame(names, "340", "classic")},
       {"mode empty", StoredGame(names, "340", "")},
       {"trash not a number", edited([](Engine::XmlElement r) { r.Child("trashNum").SetAttribute("trashNum", "five"); })},
-      {"trash out of range", edited([](Engine::XmlElement r) { r.Child("trashNum").SetAttribute("trashNum", "7"); })},
       {"cell colour not a number", edited([](Engine::XmlElement r) { r.Child("block").Child("color").SetAttribute("g", "green"); })},
       {"cell without sprite", edited([](Engine::XmlElement r) {
          Engine::XmlElement b = r.Child("block");

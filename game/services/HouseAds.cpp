@@ -1,0 +1,233 @@
+#include "game/services/HouseAds.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/data/Localization.h"
+#include "engine/services/MainLoopQueue.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/content/AssetPath.h"
+#include "game/content/Palette.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/templates/ScreenParts.h"
+
+namespace Zorvik::Plus {
+
+using Engine::AdFormat;
+using Engine::Object;
+using Engine::Vec2;
+namespace T = Zorvik::Plenthor::Templates;
+
+std::vector<HouseApp> ParseHouseApps(const std::string& text) {
+  std::vector<HouseApp> apps;
+  std::size_t start = 0;
+  bool header = true;
+  int lineNumber = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (header) {
+      header = false;
+      continue;
+    }
+    if (line.empty()) continue;
+    std::vector<std::string> f;
+    for (std::size_t a = 0;;) {
+      const std::size_t tab = line.find('\t', a);
+      f.push_back(line.substr(a, tab == std::string::npos ? std::string::npos : tab - a));
+      if (tab == std::string::npos) break;
+      a = tab + 1;
+    }
+    if (f.size() < 5) {
+      Engine::Log::Error("house apps: line " + std::to_string(lineNumber) + " has fewer than five fields; skipped");
+      continue;
+    }
+    apps.push_back({f[0], f[1], f[2], f[3], f[4], f.size() > 5 ? f[5] : std::string()});
+  }
+  return apps;
+}
+
+const std::vector<HouseApp>& HouseApps() {
+  static const std::vector<HouseApp> apps = [] {
+    std::string text;
+    const std::string path = Zorvik::Plenthor::Content::AssetPath("house_apps.tsv");
+    if (!Zorvik::Plenthor::Content::ReadTextFile(path, text)) {
+      Engine::Log::Error("house apps: " + path + " cannot be read; no house ads");
+      return std::vector<HouseApp>{};
+    }
+    return ParseHouseApps(text);
+  }();
+  return apps;
+}
+
+HouseAdNetwork& HouseAdNetwork::Shared() {
+  static HouseAdNetwork network;
+  return network;
+}
+
+void HouseAdNetwork::Reset() {
+  fill_ = true;
+  consent_ = false;
+  appId_.clear();
+  next_ = 0;
+}
+
+void HouseAdNetwork::Load(AdFormat format, const std::string& adUnitId, std::function<void(bool)> answer) {
+  if (!answer) return;
+  const bool filled = fill_ && !HouseApps().empty();
+  Engine::Log::Info(std::string("house ads: ") + Engine::AdFormatName(format) + " requested for " + adUnitId +
+                    (filled ? "" : " (no fill)"));
+  Engine::MainLoopQueue::Post(kLoadDelay, [answer = std::move(answer), filled] { answer(filled); });
+}
+
+namespace {
+Engine::Color IconColor(const std::string& icon) {
+  const std::size_t hash = icon.find('#');
+  return Engine::Color::FromHex(hash == std::string::npos ? "#3A86FF" : icon.substr(hash).c_str());
+}
+
+Engine::Color Darker(Engine::Color c) { return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a}; }
+
+Engine::Text* Caption(Object* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+                      int fontSize, Engine::Color color, bool bold) {
+  Engine::Text* t = T::AddCaption(T::Rect(name, parent, T::kAnchorCentre, position, size), "", fontSize, color, text);
+  t->bold = bold;
+  return t;
+}
+
+// The card: a dimmed screen that takes every press, the app's icon, name and pitch, the ad's
+// countdown and its close button.
+HouseAdCard* BuildCard(const HouseApp& app, AdFormat format) {
+  Engine::Scene* scene = Engine::Scene::Current();
+  Object* canvas = scene ? scene->FindRoot("Canvas") : nullptr;
+  if (!canvas) return nullptr;
+  const auto& palette = Zorvik::Plenthor::Content::GamePalette();
+  Object* root = Object::Create(format == AdFormat::Rewarded ? "RewardedAdCard" : "InterstitialAdCard", canvas);
+  root->SetActive(false);
+  root->StretchToParent();
+  T::AddImage(root, "", {0, 0, 0, 0.78f}, true);
+  Object* card = T::Rect("Card", root, T::kAnchorCentre, {0, 0}, {880, 1180});
+  T::FollowTheme(T::AddImage(card, "panel", palette.board.dark, true), palette.board);
+  const Engine::Color text = palette.text.dark;
+  T::FollowTheme(Caption(card, "AdLabel", {-340, 540}, {160, 60}, Engine::Localization::Text("AdLabel"), 34, text, true),
+                 palette.text);
+  Object* icon = T::Rect("Icon", card, T::kAnchorCentre, {0, 260}, {340, 340});
+  T::AddImage(icon, "panel", Darker(IconColor(app.icon)), false);
+  Object* cell = T::Rect("Cell", icon, T::kAnchorCentre, {0, 0}, {220, 220});
+  T::AddImage(cell, app.icon.rfind("hex", 0) == 0 ? "hex_empty" : "cell_empty", IconColor(app.icon), false);
+  T::FollowTheme(Caption(card, "Name", {0, 20}, {800, 90}, app.name, 64, text, true), palette.text);
+  T::FollowTheme(Caption(card, "Pitch", {0, -80}, {800, 110}, app.pitch, 38, text, false), palette.text);
+  auto* component = root->AddComponent<HouseAdCard>();
+  component->format = format;
+  component->countdownText = Caption(card, "Countdown", {0, -230}, {800, 70}, "", 40, text, false);
+  T::FollowTheme(component->countdownText.Get(), palette.text);
+  Object* close = T::Rect("CloseButton", card, T::kAnchorCentre, {0, -440}, {520, 150});
+  T::AddImage(close, "panel", T::kLeadOnColor, true);
+  close->AddComponent<Engine::Button>()->Bind("OnCloseAdPressed", component, &HouseAdCard::OnCloseAdPressed);
+  component->closeText = T::AddCaption(T::Stretched("Text", close), "", 46, T::kWhiteText);
+  component->closeText->bold = true;
+  root->SetAsLastSibling();
+  return component;
+}
+}  // namespace
+
+bool HouseAdNetwork::Show(AdFormat format, Engine::AdShowEvents events) {
+  if (format == AdFormat::Banner || HouseApps().empty()) return false;
+  if (HouseAdCard::showing.Get()) return false;  // one card at a time
+  const HouseApp& app = HouseApps()[next_++ % HouseApps().size()];
+  HouseAdCard* card = BuildCard(app, format);
+  if (!card) return false;
+  card->events = std::move(events);
+  card->GetObject()->SetActive(true);
+  Engine::Log::Info(std::string("house ads: ") + Engine::AdFormatName(format) + " shows " + app.id);
+  return true;
+}
+
+void HouseAdCard::OnEnable() {
+  showing = this;
+  HoldPlay(true);
+  Refresh();
+}
+
+void HouseAdCard::OnDestroy() {
+  HoldPlay(false);
+  if (showing.Get() == this) showing.Reset();
+}
+
+void HouseAdCard::RemapReferences(const Engine::CloneMap& map) {
+  map.Remap(countdownText);
+  map.Remap(closeText);
+}
+
+void HouseAdCard::HoldPlay(bool held) {
+  if (holding_ == held) return;
+  holding_ = held;
+  if (Zorvik::Plenthor::GamePlay* play = Zorvik::Plenthor::GamePlay::instance.Get())
+    play->TogglePauseGame(Zorvik::Plenthor::PauseReason::AdCard, held);
+}
+
+float HouseAdCard::Countdown() const {
+  const float until = format == AdFormat::Rewarded ? kRewardAfter : kInterstitialClosable;
+  const float left = until - shown_;
+  return left > 0 ? left : 0;
+}
+
+bool HouseAdCard::Closable() const { return format == AdFormat::Rewarded || Countdown() <= 0; }
+
+void HouseAdCard::Update() {
+  if (closed_) return;
+  // Real time: the card counts whatever the game's time scale.
+  shown_ += Engine::Time::unscaledDeltaTime();
+  if (std::abs(shown_ - std::round(shown_)) < Engine::Time::kEpsilon) shown_ = std::round(shown_);
+  if (format == AdFormat::Rewarded && !rewarded_ && Countdown() <= 0) {
+    rewarded_ = true;  // played to its end
+    if (events.earnedReward) Engine::MainLoopQueue::Post(0, events.earnedReward);
+  }
+  if (format == AdFormat::Interstitial && shown_ + Engine::Time::kEpsilon >= kInterstitialEnds) {
+    Close();
+    return;
+  }
+  if (Engine::Input::GetKeyDown(Engine::Key::Back) && Closable()) {
+    Close();
+    return;
+  }
+  Refresh();
+}
+
+void HouseAdCard::Refresh() {
+  const int seconds = static_cast<int>(std::ceil(Countdown() - Engine::Time::kEpsilon));
+  std::string countdown, close;
+  if (format == AdFormat::Rewarded) {
+    countdown = rewarded_ ? Engine::Localization::Text("AdRewardEarned")
+                          : Engine::Localization::Format("AdRewardIn", {std::to_string(seconds)});
+    close = Engine::Localization::Text(rewarded_ ? "AdClose" : "AdSkip");
+  } else {
+    close = seconds > 0 ? Engine::Localization::Format("AdCloseIn", {std::to_string(seconds)})
+                        : Engine::Localization::Text("AdClose");
+  }
+  if (Engine::Text* t = countdownText.Get(); t && t->text != countdown) t->text = countdown;
+  if (Engine::Text* t = closeText.Get(); t && t->text != close) t->text = close;
+}
+
+void HouseAdCard::OnCloseAdPressed() {
+  if (closed_ || !Closable()) return;
+  Close();
+}
+
+void HouseAdCard::Close() {
+  if (closed_) return;
+  closed_ = true;
+  HoldPlay(false);
+  if (events.closed) Engine::MainLoopQueue::Post(0, events.closed);
+  Object::Destroy(GetObject());
+}
+
+}  // namespace Zorvik::Plus

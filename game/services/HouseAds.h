@@ -1,0 +1,83 @@
+#pragma once
+// Our own advertising network: it shows the maker's other apps. Loads answer after a short delay
+// on the main loop (or never fill, when so set); an interstitial or rewarded ad is a full-screen
+// card of the game's own style that takes every press and holds the play while it is up.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/services/Ads.h"
+#include "engine/ui/Text.h"
+
+namespace Zorvik::Plus {
+
+// One app of the maker's list: five tab-separated fields (id, name, icon, store address, second
+// address); the house cards read a sixth, the one-line pitch. The icon is a cell shape ("square"
+// or "hex") and a colour ("#RRGGBB").
+struct HouseApp {
+  std::string id, name, icon, storeAddress, secondAddress, pitch;
+};
+
+// The list's lines: CR and LF each end a line, the first line is the header, empty lines are
+// skipped, lines with fewer than five fields are skipped with a log line.
+std::vector<HouseApp> ParseHouseApps(const std::string& text);
+// assets/house_apps.tsv, read once; empty (so no ad fills) when it cannot be read.
+const std::vector<HouseApp>& HouseApps();
+
+class HouseAdNetwork final : public Engine::AdNetwork {
+public:
+  static constexpr double kLoadDelay = 0.5;  // seconds from a request to its answer
+  static HouseAdNetwork& Shared();
+
+  // Off: every request answers "no fill".
+  void SetFill(bool fill) { fill_ = fill; }
+  bool Fill() const { return fill_; }
+  void Reset();
+
+  void Initialize(const std::string& appId) override { appId_ = appId; }
+  void SetConsent(bool given) override { consent_ = given; }
+  void Load(Engine::AdFormat format, const std::string& adUnitId, std::function<void(bool filled)> answer) override;
+  bool Show(Engine::AdFormat format, Engine::AdShowEvents events) override;
+
+private:
+  bool fill_ = true, consent_ = false;
+  std::string appId_;
+  std::size_t next_ = 0;  // the apps take turns
+};
+
+// The full-screen card of an interstitial or rewarded ad.
+class HouseAdCard : public Engine::Component {
+public:
+  static constexpr float kInterstitialClosable = 3, kInterstitialEnds = 10, kRewardAfter = 5;
+  static inline Engine::Handle<HouseAdCard> showing;  // the card on screen, if any
+
+  Engine::AdFormat format = Engine::AdFormat::Interstitial;
+  Engine::AdShowEvents events;
+  Engine::Handle<Engine::Text> countdownText, closeText;
+
+  void OnEnable() override;
+  void Update() override;
+  void OnDestroy() override;
+  void RemapReferences(const Engine::CloneMap& map) override;
+
+  // The card's close button: an interstitial closes once it may; a rewarded card closes at
+  // once (skipped, earning nothing, before its end).
+  void OnCloseAdPressed();
+
+  float Shown() const { return shown_; }
+  // Seconds until the close button works (interstitial) or the reward is earned (rewarded).
+  float Countdown() const;
+  bool Closable() const;
+  bool RewardEarned() const { return rewarded_; }
+
+private:
+  void Close();
+  void Refresh();
+  void HoldPlay(bool held);
+
+  float shown_ = 0;
+  bool rewarded_ = false, closed_ = false, holding_ = false;
+};
+
+}  // namespace Zorvik::Plus
