@@ -25,7 +25,7 @@ App::~App() {
 void App::Start() {
   if (scene_) return;
   if (options_.seed) Engine::Random::Seed(*options_.seed);
-  // Empty: $TESSERA_ASSETS, else the source tree's folder (the content's one rule).
+  // Empty: $TESSERA_ASSETS, else the folder beside the program (the content's one rule).
   Zorvik::Plenthor::Content::SetAssetsDir(options_.assetsDir);
   if (!Engine::Localization::LoadFile(Zorvik::Plenthor::Content::AssetPath("localization.tsv")))
     Engine::Log::Error("localization table missing or unreadable in " + Zorvik::Plenthor::Content::AssetsDir());

@@ -11,7 +11,7 @@
 namespace Tessera {
 
 struct AppOptions {
-  // Folder of the run-time data files (localization table, ...). Empty: the built-in default.
+  // Folder of the run-time data files (localization table, ...). Empty: $TESSERA_ASSETS, else beside the program.
   std::string assetsDir;
   // Seeds every random generator when set.
   std::optional<std::uint32_t> seed;

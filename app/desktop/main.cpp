@@ -27,6 +27,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
+#include "game/content/AssetPath.h"
 #include "game/gameplay/GameMode.h"
 #include "game/screens/ScreenLoader.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -35,7 +36,7 @@ namespace {
 using Platform::Sdl::EventTranslator;
 using Platform::Sdl::SdlPlatform;
 
-const char* kVersion = "tessera 0.1.0";
+const char* kVersion = "tessera " TESSERA_VERSION;
 constexpr double kFixedFrame = 1.0 / 60.0;
 // While minimised nothing is drawn; the game still steps, ten times a second.
 constexpr double kMinimisedWait = 0.1;
@@ -56,6 +57,8 @@ void Usage(std::ostream& out) {
   out << "usage: tessera [options]\n"
          "  --data-dir DIR     keep the store (settings, scores, the saved game) in DIR\n"
          "                     (default: $XDG_DATA_HOME/tessera, usually ~/.local/share/tessera)\n"
+         "  --assets DIR       read the game's data files from DIR (default: ../share/tessera\n"
+         "                     beside the program, or $TESSERA_ASSETS)\n"
          "  --lang NAME        play in that language (English, French, German, ...)\n"
          "  --seed N           seed every random generator (repeatable games)\n"
          "  --mode MODE        open the play screen of classic, plus, bomb, hexa or timer at once\n"
@@ -218,6 +221,8 @@ int main(int argc, char** argv) {
         std::cerr << "tessera: --data-dir needs a folder\n";
         return 2;
       }
+    } else if (a == "--assets") {
+      appOptions.assetsDir = next("a folder");
     } else if (a == "--lang") {
       language = next("a language name");
     } else if (a == "--seed") {
@@ -263,6 +268,13 @@ int main(int argc, char** argv) {
   if (!loopOptions.screenshotPath.empty() && loopOptions.frames <= 0) loopOptions.frames = 60;
   platformOptions.endsByItself = loopOptions.frames >= 0;
   if (const char* fonts = std::getenv("TESSERA_FONTS"); fonts && *fonts) platformOptions.fontDir = fonts;
+
+  // Without its words every screen would be blank buttons: say where we looked, before a window opens.
+  Zorvik::Plenthor::Content::SetAssetsDir(appOptions.assetsDir);
+  if (const auto missing = Zorvik::Plenthor::Content::MissingAssetFiles(); !missing.empty()) {
+    std::cerr << "tessera: " << Zorvik::Plenthor::Content::MissingAssetsMessage(missing) << "\n";
+    return 1;
+  }
 
   SdlPlatform platform(platformOptions);
   std::string error;

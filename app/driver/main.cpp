@@ -10,11 +10,13 @@
 #include "app/driver/Bot.h"
 #include "app/driver/Driver.h"
 #include "engine/data/NumberText.h"
+#include "game/content/AssetPath.h"
 #include "game/gameplay/GameMode.h"
 
 namespace {
 void Usage(std::ostream& out) {
   out << "usage: tessera-driver [--script FILE] [--data-dir DIR | --user-data] [--screen W H] [--assets DIR]\n"
+         "       tessera-driver --version\n"
          "       tessera-driver --bot [--mode MODE] [--games N] [--seed S] [--max-moves N] [--check] [--data-dir DIR] ...\n"
          "Reads one command per line (from FILE or standard input) and answers each with one line of JSON.\n"
          "Commands are listed by the command 'help' and in docs/driver.md.\n"
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
     } else if (a == "--help" || a == "-h") {
       Usage(std::cout);
       return 0;
+    } else if (a == "--version") {
+      std::cout << "tessera-driver " TESSERA_VERSION "\n";
+      return 0;
     } else {
       std::cerr << "unknown option " << a << "\n";
       Usage(std::cerr);
@@ -117,6 +122,12 @@ int main(int argc, char** argv) {
   if (bot && !script.empty()) {
     std::cerr << "--bot plays by itself and takes no --script\n";
     return 2;
+  }
+  // Without its words every screen would be blank buttons: say where we looked, and stop.
+  Zorvik::Plenthor::Content::SetAssetsDir(options.assetsDir);
+  if (const auto missing = Zorvik::Plenthor::Content::MissingAssetFiles(); !missing.empty()) {
+    std::cerr << "tessera-driver: " << Zorvik::Plenthor::Content::MissingAssetsMessage(missing) << "\n";
+    return 1;
   }
   if (bot) return RunBot(options, botOptions);
 
