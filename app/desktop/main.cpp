@@ -20,7 +20,6 @@
 
 #include "app/app/App.h"
 #include "engine/core/Log.h"
-#include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsBackend.h"
 #include "engine/core/Time.h"
@@ -30,6 +29,7 @@
 #include "game/content/AssetPath.h"
 #include "game/gameplay/GameMode.h"
 #include "game/screens/ScreenLoader.h"
+#include "game/services/TransManager.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -59,7 +59,7 @@ void Usage(std::ostream& out) {
          "                     (default: $XDG_DATA_HOME/tessera, usually ~/.local/share/tessera)\n"
          "  --assets DIR       read the game's data files from DIR (default: ../share/tessera\n"
          "                     beside the program, or $TESSERA_ASSETS)\n"
-         "  --lang NAME        play in that language (English, French, German, ...)\n"
+         "  --lang NAME        play in that language this run (English, French, ...)\n"
          "  --seed N           seed every random generator (repeatable games)\n"
          "  --mode MODE        open the play screen of classic, plus, bomb, hexa or timer at once\n"
          "  --frames N         run exactly N frames of 1/60 s, then end\n"
@@ -291,10 +291,10 @@ int main(int argc, char** argv) {
   int status = 0;
   RunStats runStats;
   {
+    // For this run only; the language picked at start-up reads it (and stores nothing).
+    Zorvik::Plus::TransManager::runLanguage = language;
     Tessera::App app(appOptions);
     app.Start();
-    if (!language.empty() && !Engine::Localization::SetLanguage(language))
-      Engine::Log::Error("unknown language " + language + "; staying with " + Engine::Localization::CurrentLanguage());
     if (mode && !Zorvik::Plenthor::OpenPlayScreen(*mode)) Engine::Log::Error("the play screen could not be opened");
 
     if (!Run(platform, app, loopOptions, runStats, &error)) {

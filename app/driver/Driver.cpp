@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/data/Localization.h"
 #include "engine/data/MemoryPrefsBackend.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/Prefs.h"
@@ -35,6 +36,7 @@
 #include "game/screens/GameController.h"
 #include "game/screens/ScreenLoader.h"
 #include "game/services/HouseAds.h"
+#include "game/services/TransManager.h"
 #include "platform/headless/HeadlessClock.h"
 
 using nlohmann::json;
@@ -177,6 +179,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"theme", "theme dark|light", &Driver::Theme},
       {"analytics", "analytics fail on|off", &Driver::AnalyticsCommand},
       {"ads", "ads fill on|off", &Driver::AdsCommand},
+      {"lang", "lang NAME", &Driver::Lang},
       {"dump", "dump", &Driver::Dump},
       {"clock", "clock set ISO-DATE-TIME | clock advance SECONDS", &Driver::Clock},
       {"drag", "drag SWITCH-OR-PATH DX", &Driver::Drag},
@@ -491,6 +494,26 @@ json Driver::Click(const Command& command, const Args& args) {
   if (!target && nth == 1)
     if (Zorvik::Plenthor::ToggleButton* control = FindSwitch(*app_->GetScene(), handler)) target = control->GetObject();
   if (!target) throw CommandError("no active, hit-testable button bound to " + handler + " (#" + std::to_string(nth) + ")");
+  return Tap(target);
+}
+
+}
+
+json Driver::Lang(const Command& command, const Args& args) {
+  if (args.size() != 1) throw CommandError(std::string("usage: ") + command.usage);
+  RequireApp();
+  const Zorvik::Plus::TransManager* chooser = Zorvik::Plus::TransManager::instance.Get();
+  if (!chooser || !chooser->IsOpen()) throw CommandError("the language chooser is not open (click BtnTrans first)");
+  const Engine::Object* list = chooser->TransList.Get();
+  Engine::Object* entry = list ? list->FindChild(args[0]) : nullptr;
+  Engine::Button* button = entry ? entry->GetComponent<Engine::Button>() : nullptr;
+  if (!button) throw CommandError("the chooser has no entry " + args[0]);
+  json answer = Tap(entry);
+  answer["language"] = Engine::Localization::CurrentLanguage();
+  return answer;
+}
+
+json Driver::Tap(Engine::Object* target) {
   Engine::Vec3 corners[4];
   target->WorldCorners(corners);
   const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
@@ -654,7 +677,16 @@ json Driver::Dump() {
   d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()},
                 {"writes", storeOpen_ ? Engine::Prefs::WriteCount() : 0}};
   DumpServices(d);
-  if (app_) DumpGame(d);
+  if (app_) {
+    const auto* chooser = Zorvik::Plus::TransManager::instance.Get();
+    d["language"] = {{"current", Engine::Localization::CurrentLanguage()},
+                     {"stored", storeOpen_ && Engine::Prefs::HasKey(Zorvik::Plus::TransManager::kLanguageKey)
+                                    ? json(Engine::Prefs::GetString(Zorvik::Plus::TransManager::kLanguageKey))
+                                    : json(nullptr)},
+                     {"chooserOpen", chooser && chooser->IsOpen()},
+                     {"offered", chooser ? chooser->OfferedLanguages() : std::vector<std::string>()}};
+    DumpGame(d);
+  }
   return d;
 }
 

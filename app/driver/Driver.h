@@ -11,6 +11,7 @@
 
 #include "app/app/App.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Button.h"
 #include "engine/data/PrefsBackend.h"
 #include "platform/headless/HeadlessDevice.h"
 
@@ -80,6 +81,9 @@ private:
   nlohmann::json Dump(const Command& command, const Args& args);
   nlohmann::json Clock(const Command& command, const Args& args);
   nlohmann::json Drag(const Command& command, const Args& args);
+  nlohmann::json Lang(const Command& command, const Args& args);
+  // A finger's press and release on the object's centre, one frame each.
+  nlohmann::json Tap(Engine::Object* target);
 
   nlohmann::json Start();
   nlohmann::json StepFrames(std::int64_t frames);

@@ -18,6 +18,7 @@
 #include "game/screens/Settings.h"
 #include "game/screens/WindowTransition.h"
 #include "game/services/HouseAds.h"
+#include "game/services/TransManager.h"
 
 namespace Zorvik::Plenthor {
 
@@ -96,6 +97,12 @@ Engine::Object* GameController::SpawnUIScreen(const std::string& name, bool doAd
   PruneStack();
   // A play screen replaces whatever is on top (normally the main screen), with no transition.
   // This is no diagnostic pop: opening a game is the normal way out of the main screen.
+  if (IsPlayScreenName(name) && !WindowStack.empty() && WindowStack.back().Get()->Name() == Zorvik::Plus::TransManager::kObjectName) {
+    // The chooser is hidden, never replaced: it is there again for the next main screen.
+    Engine::Object* chooser = WindowStack.back().Get();
+    WindowStack.pop_back();
+    if (auto* manager = chooser->GetComponent<Zorvik::Plus::TransManager>()) manager->CloseWindow();
+  }
   if (IsPlayScreenName(name) && !WindowStack.empty()) {
     Engine::Object* replaced = WindowStack.back().Get();
     WindowStack.pop_back();
@@ -177,7 +184,11 @@ void GameController::Back(bool reopenMainScreen) {
       SpawnUIScreen("MainScreen", true);
       return;
     }
-    if (name == "Settings-Screen-Main" || name == "Settings-Screen-GamePlay") {
+    if (name == Zorvik::Plus::TransManager::kObjectName) {
+      // The language chooser lives for the whole run: it is only hidden.
+      PopWindow();
+      if (auto* chooser = top->GetComponent<Zorvik::Plus::TransManager>()) chooser->CloseWindow();
+    } else if (name == "Settings-Screen-Main" || name == "Settings-Screen-GamePlay") {
       // The settings menus are scene objects that live for the whole run: they close and come
       // off the stack but are never destroyed.
       if (Zorvik::Plus::Settings* menu = top->GetComponent<Zorvik::Plus::Settings>()) menu->CloseMenu();

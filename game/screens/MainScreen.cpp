@@ -8,6 +8,7 @@
 #include "game/screens/GameController.h"
 #include "game/screens/SettingsContent.h"
 #include "game/services/Analytics.h"
+#include "game/services/TransManager.h"
 
 namespace Zorvik::Plenthor {
 
@@ -98,7 +99,11 @@ void MainScreen::BtnTrans() {
   Engine::Object* chooser = canvas ? canvas->FindChild("TranslationManager") : nullptr;
   if (!chooser) return;
   chooser->SetAsLastSibling();
-  if (Engine::Object* popup = chooser->FindChild("Popup")) popup->SetActive(true);
+  // The chooser goes on the window stack, so that back closes it before anything else.
+  if (auto* manager = chooser->GetComponent<Zorvik::Plus::TransManager>())
+    manager->UIShow();
+  else if (Engine::Object* popup = chooser->FindChild("Popup"))
+    popup->SetActive(true);
 }
 
 }  // namespace Zorvik::Plenthor

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "game/screens/CanvasFit.h"
+#include "game/templates/LanguageChooser.h"
 #include "game/templates/PlayScreens.h"
 
 namespace Zorvik::Plenthor::Templates {
@@ -38,6 +39,7 @@ void BuildStage() {
 
   RegisterTemplates();
   BuildPersistentObjects();
+  BuildLanguageChooser(canvasObj);
 }
 
 }  // namespace Zorvik::Plenthor::Templates

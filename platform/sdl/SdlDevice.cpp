@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlDevice.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -225,7 +226,25 @@ std::string SdlDevice::DeviceId() const {
   return deviceId_;
 }
 
+std::string SdlDevice::LocaleName(const std::string& locale) {
+  // "de_AT.UTF-8@euro": the language before '_', '.' or '@', the country after '_'.
+  const std::size_t end = locale.find_first_of("_.@");
+  const std::string language = locale.substr(0, end);
+  if (!Lookup(language.c_str())) return std::string();
+  std::string country;
+  if (end != std::string::npos && locale[end] == '_') country = locale.substr(end + 1, locale.find_first_of(".@", end) - end - 1);
+  return LanguageName(language.c_str(), country.c_str());
+}
+
 std::string SdlDevice::SystemLanguage() const {
+  // The POSIX order: LC_ALL over LC_MESSAGES over LANG (SDL itself reads only LANG and LANGUAGE).
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    const std::string name = LocaleName(value);
+    if (!name.empty()) return name;
+    break;  // the first one set decides; "C" or an unknown language leaves it to SDL's list
+  }
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return "English";
   std::string name = "English";

@@ -57,6 +57,8 @@ public:
 
   // "fr" → "French", "zh" with "TW" or "HK" → "ChineseTW"; the game's names, "English" if unknown.
   static std::string LanguageName(const char* language, const char* country);
+  // The game's name of a POSIX locale ("fr_FR.UTF-8" -> "French"); empty for one it does not know.
+  static std::string LocaleName(const std::string& locale);
   // An id as the store keeps it: 32 lower-case hex digits.
   static bool IsValidDeviceId(const std::string& id);
 

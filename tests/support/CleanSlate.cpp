@@ -29,6 +29,7 @@
 #include "game/screens/InputManager.h"
 #include "game/services/HouseAds.h"
 #include "game/services/RAD.h"
+#include "game/services/TransManager.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ void ResetGame() {
   InputManager::isTouchAvailable = true;
   GameController::instance.Reset();
   GameController::OnBackAction.Clear();
+  Zorvik::Plus::TransManager::instance.Reset();
+  Zorvik::Plus::TransManager::runLanguage.clear();
 }
 
 class CleanSlate : public ::testing::EmptyTestEventListener {

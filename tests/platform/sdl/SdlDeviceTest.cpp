@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -28,6 +31,34 @@ TEST(SdlDevice, LocalesMapToTheGamesLanguageNames) {
   for (const Case& c : cases)
     EXPECT_EQ(SdlDevice::LanguageName(c.language, c.country), c.name)
         << (c.language ? c.language : "null") << "_" << (c.country ? c.country : "null");
+}
+
+TEST(SdlDevice, PosixLocalesNameTheLanguageAndLcAllComesFirst) {
+  const std::pair<const char*, const char*> locales[] = {
+      {"fr_FR.UTF-8", "French"}, {"de_AT.UTF-8@euro", "German"}, {"zh_TW.UTF-8", "ChineseTW"}, {"zh_CN", "Chinese"},
+      {"sw", "Swahili"},         {"el_GR.UTF-8", ""},            {"C.UTF-8", ""},             {"", ""},
+  };
+  for (const auto& [locale, name] : locales) EXPECT_EQ(SdlDevice::LocaleName(locale), name) << locale;
+
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<Saved> saved;
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+    const char* value = std::getenv(v);
+    saved.push_back({v, value ? value : "", value != nullptr});
+  }
+  unsetenv("LC_MESSAGES");
+  unsetenv("LANGUAGE");
+  SdlDevice device;
+  setenv("LANG", "fr_FR.UTF-8", 1);
+  unsetenv("LC_ALL");
+  EXPECT_EQ(device.SystemLanguage(), "French");
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  EXPECT_EQ(device.SystemLanguage(), "German");
+  for (const Saved& s : saved) s.set ? setenv(s.name, s.value.c_str(), 1) : unsetenv(s.name);
 }
 
 class SdlDeviceStore : public ::testing::Test {
