@@ -497,8 +497,6 @@ json Driver::Click(const Command& command, const Args& args) {
   return Tap(target);
 }
 
-}
-
 json Driver::Lang(const Command& command, const Args& args) {
   if (args.size() != 1) throw CommandError(std::string("usage: ") + command.usage);
   RequireApp();
