@@ -1,7 +1,9 @@
 #include "app/driver/Driver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <exception>
 #include <sstream>
@@ -37,7 +39,9 @@
 #include "game/screens/ScreenLoader.h"
 #include "game/services/HouseAds.h"
 #include "game/services/TransManager.h"
+#include "engine/render/DrawList.h"
 #include "platform/headless/HeadlessClock.h"
+#include "platform/headless/PngFile.h"
 
 using nlohmann::json;
 
@@ -97,9 +101,63 @@ const char* PrefType(const Engine::PrefValue& v) {
   return "string";
 }
 
+// A picture's file: a name ending in .png in a folder that exists. Anything else is refused with
+// the reason, before anything is drawn or written.
+void CheckPicturePath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string lower = path;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() < 5 || lower.compare(lower.size() - 4, 4, ".png") != 0 || lower.back() == '/')
+    throw CommandError("the picture's file name must end in .png");
+  const fs::path file(path);
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) throw CommandError(path + " is a folder");
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) throw CommandError("no folder " + folder.string() + " to write the picture in");
+}
+
 }  // namespace
 
+// The driver's own frames: the app stepped on the exact clock; the main camera's render requests
+// (a share picture) are served right after the step, as a window's frame draws them.
+class Driver::HeadlessHost final : public DriverHost {
+public:
+  explicit HeadlessHost(PictureRenderer* pictures) : pictures_(pictures) {}
+
+  void Frame(App& app) override {
+    app.Step(Platform::Headless::HeadlessClock::kFrame);
+    Engine::Scene* scene = app.GetScene();
+    const Engine::Camera* camera = scene ? Engine::Camera::Main() : nullptr;
+    if (!camera || !camera->RenderRequested() || !camera->TargetTexture()) return;
+    list_.Build(*scene);
+    if (pictures_ && pictures_->Started()) pictures_->ServeRenderRequests(list_);
+  }
+
+  bool Shot(App& app, Engine::Picture& out, std::string* error) override {
+    if (!pictures_) {
+      if (error) *error = "this driver was built without GL: it takes no pictures (build with the desktop parts)";
+      return false;
+    }
+    if (!pictures_->Start(error)) return false;
+    Engine::Scene* scene = app.GetScene();
+    if (!scene) {
+      if (error) *error = "no scene to draw";
+      return false;
+    }
+    list_.Build(*scene);
+    const int w = static_cast<int>(Engine::Screen::width()), h = static_cast<int>(Engine::Screen::height());
+    return pictures_->Draw(list_, w, h, out, error);
+  }
+
+private:
+  PictureRenderer* pictures_;
+  Engine::DrawList list_;
+};
+
 Driver::Driver(Options options) : options_(std::move(options)) {
+  headless_ = std::make_unique<HeadlessHost>(options_.pictures);
+  host_ = options_.host ? options_.host : headless_.get();
+  device_.passOn = options_.device;
   Engine::Log::SetEcho(false);
   Engine::Log::Clear();  // the first dump reports this driver's lines only
   Engine::Services::Install(&device_);
@@ -180,6 +238,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"analytics", "analytics fail on|off", &Driver::AnalyticsCommand},
       {"ads", "ads fill on|off", &Driver::AdsCommand},
       {"lang", "lang NAME", &Driver::Lang},
+      {"shot", "shot FILE.png", &Driver::Shot},
       {"dump", "dump", &Driver::Dump},
       {"clock", "clock set ISO-DATE-TIME | clock advance SECONDS", &Driver::Clock},
       {"drag", "drag SWITCH-OR-PATH DX", &Driver::Drag},
@@ -362,7 +421,7 @@ json Driver::StepFrames(std::int64_t frames) {
   RequireApp();
   if (frames > kMaxFramesPerCommand) throw CommandError("at most " + std::to_string(kMaxFramesPerCommand) + " frames at once");
   for (std::int64_t i = 0; i < frames && app_; ++i) {
-    app_->Step(Platform::Headless::HeadlessClock::kFrame);
+    StepOne();
     if (device_.quitRequested) {
       // The game ended itself: as at any orderly end, the store is flushed.
       End();
@@ -372,9 +431,23 @@ json Driver::StepFrames(std::int64_t frames) {
   return {{"time", Engine::Time::time()}, {"frame", Engine::Time::frameCount()}};
 }
 
+void Driver::StepOne() { host_->Frame(*app_); }
+
 Engine::Vec2 Driver::ToEngineScreen(float x, float y) const {
   // Driver pixels start at the top left, as a person reads a screenshot; the engine's at the lower left.
-  return {x, options_.screen.y - y};
+  return {x, Engine::Screen::height() - y};
+}
+
+// The picture of the current frame as a PNG file.
+json Driver::Shot(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  RequireApp();
+  CheckPicturePath(args[0]);
+  Engine::Picture picture;
+  std::string error;
+  if (!host_->Shot(*app_, picture, &error)) throw CommandError(error);
+  if (!Platform::PngFile::Write(args[0], picture.width, picture.height, picture.rgb, &error)) throw CommandError(error);
+  return {{"file", args[0]}, {"width", picture.width}, {"height", picture.height}};
 }
 
 void Driver::QueuePointer(int action, Engine::Vec2 enginePos) {
@@ -535,7 +608,7 @@ json Driver::Tap(Engine::Object* target) {
   return {{"time", Engine::Time::time()},
           {"button", buttonPath},
           {"x", pos.x},
-          {"y", options_.screen.y - pos.y},
+          {"y", Engine::Screen::height() - pos.y},
           {"hit", hitName}};
 }
 

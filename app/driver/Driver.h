@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app/App.h"
+#include "app/driver/DriverHost.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/data/PrefsBackend.h"
@@ -23,6 +24,10 @@ public:
     std::string dataDir;  // empty: the store lives in memory, kept across start/quit/kill
     Engine::Vec2 screen{1080, 1920};
     std::string assetsDir;
+    // Not owned; each must outlive the driver. Null: the driver runs headless, without pictures.
+    DriverHost* host = nullptr;             // a window running the frames (see DriverHost.h)
+    PictureRenderer* pictures = nullptr;    // headless: the renderer `shot` draws with
+    Engine::DeviceServices* device = nullptr;  // the window's device, passed every call on
   };
 
   explicit Driver(Options options);
@@ -82,6 +87,7 @@ private:
   nlohmann::json Clock(const Command& command, const Args& args);
   nlohmann::json Drag(const Command& command, const Args& args);
   nlohmann::json Lang(const Command& command, const Args& args);
+  nlohmann::json Shot(const Command& command, const Args& args);
   // A finger's press and release on the object's centre, one frame each.
   nlohmann::json Tap(Engine::Object* target);
 
@@ -92,11 +98,17 @@ private:
   void OpenStore();
   void CloseStore();
   void RequireApp() const;
+  // One frame of 1/60 s, headless or through the host.
+  void StepOne();
   Engine::Vec2 ToEngineScreen(float x, float y) const;
   void QueuePointer(int action, Engine::Vec2 enginePos);
 
+  class HeadlessHost;
+
   Options options_;
   Platform::Headless::HeadlessDevice device_;
+  std::unique_ptr<HeadlessHost> headless_;
+  DriverHost* host_ = nullptr;
   std::unique_ptr<App> app_;
   std::shared_ptr<Engine::PrefEntries> memoryDisk_;
   bool storeOpen_ = false;

@@ -12,6 +12,9 @@
 #include "engine/data/NumberText.h"
 #include "game/content/AssetPath.h"
 #include "game/gameplay/GameMode.h"
+#if TESSERA_GL_PICTURES
+#include "app/driver/GlPictures.h"
+#endif
 
 namespace {
 void Usage(std::ostream& out) {
@@ -140,6 +143,11 @@ int main(int argc, char** argv) {
     }
   }
   std::istream& in = script.empty() ? std::cin : file;
+#if TESSERA_GL_PICTURES
+  const char* fonts = std::getenv("TESSERA_FONTS");
+  Tessera::GlPictures pictures(fonts ? fonts : "");
+  options.pictures = &pictures;
+#endif
   Tessera::Driver driver(options);
   std::string line;
   while (!driver.Finished() && std::getline(in, line)) {

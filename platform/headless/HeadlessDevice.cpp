@@ -19,6 +19,7 @@ void HeadlessDevice::PlayClip(const std::string& clip, float volume) {
   s.clip.assign(clip);  // the slot's buffer is reused
   s.volume = volume;
   s.time = Time::time();
+  if (passOn) passOn->PlayClip(clip, volume);
 }
 
 void HeadlessDevice::StartMusic(const std::string& clip, float volume, bool loop) {
@@ -27,11 +28,23 @@ void HeadlessDevice::StartMusic(const std::string& clip, float volume, bool loop
   musicClip = clip;
   musicVolume = volume;
   musicLoop = loop;
+  if (passOn) passOn->StartMusic(clip, volume, loop);
 }
 
-void HeadlessDevice::StopMusic() { musicPlaying = false; }
+void HeadlessDevice::StopMusic() {
+  musicPlaying = false;
+  if (passOn) passOn->StopMusic();
+}
 
-void HeadlessDevice::OpenURL(const std::string& url) { urls_.push_back(url); }
+void HeadlessDevice::OpenURL(const std::string& url) {
+  urls_.push_back(url);
+  if (passOn) passOn->OpenURL(url);
+}
+
+void HeadlessDevice::Quit() {
+  quitRequested = true;
+  if (passOn) passOn->Quit();
+}
 
 std::vector<HeadlessDevice::Sound> HeadlessDevice::TakeSounds() {
   std::vector<Sound> out;

@@ -24,11 +24,11 @@ public:
   void StartMusic(const std::string& clip, float volume, bool loop) override;
   void StopMusic() override;
   void OpenURL(const std::string& url) override;
-  std::string DeviceId() const override { return deviceId; }
-  std::string SystemLanguage() const override { return systemLanguage; }
-  Engine::Vec2 ScreenSize() const override { return screenSize; }
-  Engine::NetworkReachability Reachability() const override { return reachability; }
-  void Quit() override { quitRequested = true; }
+  std::string DeviceId() const override { return passOn ? passOn->DeviceId() : deviceId; }
+  std::string SystemLanguage() const override { return passOn ? passOn->SystemLanguage() : systemLanguage; }
+  Engine::Vec2 ScreenSize() const override { return passOn ? passOn->ScreenSize() : screenSize; }
+  Engine::NetworkReachability Reachability() const override { return passOn ? passOn->Reachability() : reachability; }
+  void Quit() override;
 
   static constexpr std::size_t kSoundRecord = 256;
 
@@ -37,6 +37,10 @@ public:
   // Sounds played since the last Take that the record no longer holds.
   std::uint64_t DroppedSounds() const { return droppedSounds_; }
   std::vector<std::string> TakeOpenedUrls();
+
+  // A real device (the window's) that every call is passed on to after it is recorded, and that
+  // answers the questions; not owned. Null: nothing is passed on.
+  Engine::DeviceServices* passOn = nullptr;
 
   // Settings a test may change.
   std::string deviceId = "headless-0001";

@@ -7,7 +7,7 @@
 #include "engine/core/Screen.h"
 #include "platform/gles/Renderer.h"
 #include "platform/gles/Viewport.h"
-#include "platform/sdl/PngFile.h"
+#include "platform/headless/PngFile.h"
 
 namespace Platform::Sdl {
 using namespace Engine;
@@ -148,7 +148,7 @@ bool SdlPlatform::Capture(const std::string& path, std::string* error) {
     if (error) *error = "the picture could not be read back from the GL context";
     return false;
   }
-  return PngFile::Write(path, geometry_.width, geometry_.height, rgb, error);
+  return Platform::PngFile::Write(path, geometry_.width, geometry_.height, rgb, error);
 }
 
 void SdlPlatform::Present() {

@@ -1,0 +1,22 @@
+#pragma once
+// Pictures as PNG (stb_image_write): into a file, or into memory for a share.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class PngFile {
+public:
+  // `rgb`: width × height × 3 bytes, rows from top to bottom. False (with the reason) on a size
+  // that does not match or a file that cannot be written. The picture is written beside the file
+  // first and moved into place whole, so a failed write never leaves half a picture.
+  static bool Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
+                    std::string* error);
+  // The same picture as the bytes of a PNG file; empty (with the reason) on a size that does not match.
+  static std::vector<std::uint8_t> Encode(int width, int height, const std::vector<std::uint8_t>& rgb, std::string* error);
+  // Rows bottom first (as GL and render targets keep them) turned into rows top first.
+  static std::vector<std::uint8_t> FlipRows(int width, int height, const std::vector<std::uint8_t>& rgb);
+};
+
+}  // namespace Platform

@@ -1,0 +1,131 @@
+#include "platform/sdl/OffscreenRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+
+#include "platform/gles/Renderer.h"
+#include "platform/gles/Viewport.h"
+
+namespace Platform::Sdl {
+
+OffscreenRenderer::OffscreenRenderer() = default;
+
+OffscreenRenderer::~OffscreenRenderer() { Shutdown(); }
+
+bool OffscreenRenderer::Start(const std::string& fontDir, std::string* error) {
+  if (tried_) {
+    if (!renderer_ && error) *error = failure_;
+    return renderer_ != nullptr;
+  }
+  tried_ = true;
+  auto fail = [&](const std::string& why) {
+    failure_ = "no GL for pictures here: " + why +
+               " (OpenGL ES 2 through EGL is needed; on Debian: apt-get install libegl1 libgles2 libegl-mesa0 "
+               "libgl1-mesa-dri)";
+    if (error) *error = failure_;
+    Shutdown();
+    return false;
+  };
+  // Never a window on somebody's display: SDL's offscreen driver draws into an EGL pbuffer.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video did not start (") + SDL_GetError() + ")");
+  videoStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  window_ = SDL_CreateWindow("tessera-pictures", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window_) return fail(std::string("no offscreen surface (") + SDL_GetError() + ")");
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0)
+    return fail(std::string("no OpenGL ES 2 context (") + SDL_GetError() + ")");
+  renderer_ = std::make_unique<Gles::Renderer>();
+  std::string why;
+  if (!renderer_->Init(fontDir, &why)) return fail(why);
+  return true;
+}
+
+bool OffscreenRenderer::MakeFramebuffer(int width, int height, std::string* error) {
+  if (framebuffer_ && fbWidth_ == width && fbHeight_ == height) return true;
+  FreeFramebuffer();
+  GLint maxSize = 0, maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  if (width <= 0 || height <= 0 || width > maxSize || height > maxSize || width > maxViewport[0] || height > maxViewport[1]) {
+    if (error)
+      *error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " px is past the GL limit of " +
+               std::to_string(maxSize) + " px";
+    return false;
+  }
+  GLuint texture = 0, framebuffer = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  colour_ = texture;
+  framebuffer_ = framebuffer;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    FreeFramebuffer();
+    if (error) *error = "the GL framebuffer for the picture is incomplete";
+    return false;
+  }
+  fbWidth_ = width;
+  fbHeight_ = height;
+  return true;
+}
+
+void OffscreenRenderer::FreeFramebuffer() {
+  if (!context_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (colour_) glDeleteTextures(1, &colour_);
+  framebuffer_ = colour_ = 0;
+  fbWidth_ = fbHeight_ = 0;
+}
+
+bool OffscreenRenderer::Draw(const Engine::DrawList& list, int width, int height, std::vector<std::uint8_t>& rgb,
+                             std::string* error) {
+  if (!renderer_) {
+    if (error) *error = failure_.empty() ? "the picture renderer has not started" : failure_;
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!MakeFramebuffer(width, height, error)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  renderer_->Render(list, Gles::Viewport{0, 0, width, height}, width, height);
+  if (!renderer_->ReadPixels(0, 0, width, height, rgb)) {
+    if (error) *error = "the picture could not be read back from the GL context";
+    return false;
+  }
+  return true;
+}
+
+void OffscreenRenderer::ServeRenderRequests(const Engine::DrawList& list) {
+  if (!renderer_) return;
+  SDL_GL_MakeCurrent(window_, context_);
+  renderer_->Render(list, Gles::Viewport{0, 0, 0, 0}, 0, 0);
+}
+
+void OffscreenRenderer::Shutdown() {
+  if (renderer_ || framebuffer_) {
+    if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
+    FreeFramebuffer();
+    renderer_.reset();  // its GL objects go while the context is still there
+  }
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+}
+
+}  // namespace Platform::Sdl
