@@ -5,7 +5,9 @@
 // Frames are paced at the game's target rate by vsync or by sleeping, never by a busy loop. With a
 // frame count the app runs exactly that many frames on the exact 1/60 s clock (repeatable runs)
 // and then ends; with a picture file as well, the last frame is read back and saved, and the
-// frames are not paced (nobody is watching).
+// frames are not paced (nobody is watching). With a script the window runs the headless
+// driver's commands instead (see app/driver/Driver.h): every frame a command steps is one exact
+// 1/60 s frame of this loop, drawn and shown, and `shot` reads back the frame on show.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -13,12 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/app/App.h"
+#include "app/driver/Driver.h"
+#include "app/driver/DriverHost.h"
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsBackend.h"
@@ -64,6 +69,10 @@ void Usage(std::ostream& out) {
          "  --mode MODE        open the play screen of classic, plus, bomb, hexa or timer at once\n"
          "  --frames N         run exactly N frames of 1/60 s, then end\n"
          "  --screenshot FILE  with --frames (default 60): save the last frame as a PNG picture\n"
+         "  --script FILE      run the driver's commands from FILE (- for standard input) in the window,\n"
+         "                     one answer line each, as tessera-driver does (docs/driver.md); the store\n"
+         "                     is kept in memory unless --data-dir is given\n"
+         "  --size WxH         the window's size in pixels (default 540x960)\n"
          "  --analytics-fail   the primary analytics client fails every report (tries the fallback)\n"
          "  --stats            at the end, print frames, CPU time, first-frame time and peak memory\n"
          "  --help, --version\n"
@@ -80,6 +89,17 @@ bool ParseCount(const std::string& text, std::int64_t max, std::int64_t& out) {
   }
   if (v > max) return false;
   out = v;
+  return true;
+}
+
+// "540x960": two whole numbers from 64 to 8192.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::int64_t a = 0, b = 0;
+  if (!ParseCount(text.substr(0, x), 8192, a) || !ParseCount(text.substr(x + 1), 8192, b) || a < 64 || b < 64) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
   return true;
 }
 
@@ -195,6 +215,77 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
   stats.wallSeconds = SdlPlatform::Now() - started;
   return ok;
 }
+
+// The driver's frames in the window: each polls the window, steps the app by exactly 1/60 s and
+// draws and shows the frame. Closing the window ends the app in order, as the game's own quit does.
+class WindowHost final : public Tessera::DriverHost {
+public:
+  explicit WindowHost(SdlPlatform& platform) : platform_(platform) {}
+
+  void Frame(Tessera::App& app) override {
+    platform_.UpdateGeometry(app.GetScene());
+    EventTranslator::Notice notice;
+    bool redraw = false;
+    while (platform_.PollNotice(notice)) {
+      if (notice == EventTranslator::Notice::Quit) {
+        closed_ = true;
+        Engine::Services::Device().Quit();  // the driver ends the app after this frame
+      } else {
+        PassOn(notice, app, redraw);
+      }
+    }
+    platform_.UpdateGeometry(app.GetScene());
+    platform_.Device().Update();
+    app.Step(kFixedFrame);
+    if (Draw(app)) platform_.Present();
+  }
+
+  bool Shot(Tessera::App& app, Engine::Picture& out, std::string* error) override {
+    // The frame on show, drawn once more into the back buffer and read from there.
+    if (!Draw(app)) {
+      if (error) *error = "the window is minimised: there is no picture to take";
+      return false;
+    }
+    return platform_.ReadPicture(out, error);
+  }
+
+  bool Closed() const { return closed_; }
+
+private:
+  bool Draw(Tessera::App& app) {
+    Engine::Scene* scene = app.GetScene();
+    if (!scene) return false;
+    list_.Build(*scene);
+    if (platform_.Minimised()) {
+      platform_.ServeRenderRequests(list_);
+      return false;
+    }
+    platform_.Draw(list_);
+    return true;
+  }
+
+  SdlPlatform& platform_;
+  Engine::DrawList list_;
+  bool closed_ = false;
+};
+
+// The driver's protocol in the window: one command a line from `in`, one answer line each.
+int RunScript(SdlPlatform& platform, std::istream& in, Tessera::Driver::Options options) {
+  WindowHost host(platform);
+  const Platform::Sdl::Letterbox& geometry = platform.UpdateGeometry(nullptr);
+  options.host = &host;
+  options.device = &platform.Device();
+  options.screen = {static_cast<float>(geometry.width), static_cast<float>(geometry.height)};
+  Tessera::Driver driver(options);
+  std::string line;
+  while (!driver.Finished() && !host.Closed() && std::getline(in, line)) {
+    const auto answer = driver.Run(line);
+    if (answer.value("skipped", false)) continue;
+    std::cout << Tessera::Driver::ToLine(answer) << std::endl;
+  }
+  driver.End();
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +296,8 @@ int main(int argc, char** argv) {
   std::string dataDir, language;
   std::optional<Zorvik::Plenthor::GameMode> mode;
   bool stats = false;
+  std::string script;
+  bool seeded = false;
 
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -232,6 +325,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       appOptions.seed = static_cast<std::uint32_t>(seed);
+      seeded = true;
     } else if (a == "--frames") {
       std::int64_t frames = 0;
       if (!ParseCount(next("a number"), 10000000LL, frames)) {
@@ -249,6 +343,17 @@ int main(int argc, char** argv) {
         return 2;
       }
       mode = m;
+    } else if (a == "--script") {
+      script = next("a file, or - for standard input");
+      if (script.empty()) {
+        std::cerr << "tessera: --script needs a file, or - for standard input\n";
+        return 2;
+      }
+    } else if (a == "--size") {
+      if (!ParseSize(next("a size"), platformOptions.windowWidth, platformOptions.windowHeight)) {
+        std::cerr << "tessera: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192 (540x960)\n";
+        return 2;
+      }
     } else if (a == "--analytics-fail") {
       Engine::Analytics::Local().SetPrimaryFails(true);
     } else if (a == "--stats") {
@@ -265,8 +370,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!script.empty() && (loopOptions.frames >= 0 || !loopOptions.screenshotPath.empty() || mode || seeded || stats)) {
+    std::cerr << "tessera: with --script the script steps the frames, seeds, plays and takes pictures "
+                 "(frames, seed, play, shot): --frames, --screenshot, --mode, --seed and --stats go without it\n";
+    return 2;
+  }
+  std::ifstream scriptFile;
+  if (!script.empty() && script != "-") {
+    scriptFile.open(script);
+    if (!scriptFile) {
+      std::cerr << "tessera: cannot read " << script << "\n";
+      return 2;
+    }
+  }
   if (!loopOptions.screenshotPath.empty() && loopOptions.frames <= 0) loopOptions.frames = 60;
-  platformOptions.endsByItself = loopOptions.frames >= 0;
+  // A script ends by itself too: at its end, or at exit.
+  platformOptions.endsByItself = loopOptions.frames >= 0 || !script.empty();
   if (const char* fonts = std::getenv("TESSERA_FONTS"); fonts && *fonts) platformOptions.fontDir = fonts;
 
   // Without its words every screen would be blank buttons: say where we looked, before a window opens.
@@ -281,6 +400,15 @@ int main(int argc, char** argv) {
   if (!platform.Init(&error)) {
     std::cerr << "tessera: " << error << "\n";
     return 1;
+  }
+
+  if (!script.empty()) {
+    Zorvik::Plus::TransManager::runLanguage = language;
+    Tessera::Driver::Options driverOptions;
+    driverOptions.dataDir = dataDir;
+    driverOptions.assetsDir = appOptions.assetsDir;
+    const int status = RunScript(platform, script == "-" ? std::cin : scriptFile, driverOptions);
+    return status;
   }
 
   const std::string storeFile = Tessera::StoreFilePath(dataDir);

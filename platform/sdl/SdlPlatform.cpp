@@ -142,13 +142,19 @@ void SdlPlatform::Draw(const DrawList& list) {
 
 void SdlPlatform::ServeRenderRequests(const DrawList& list) { renderer_->Render(list, Gles::Viewport{0, 0, 0, 0}, 0, 0); }
 
-bool SdlPlatform::Capture(const std::string& path, std::string* error) {
-  std::vector<std::uint8_t> rgb;
-  if (!renderer_ || !renderer_->ReadPixels(geometry_.x, geometry_.y, geometry_.width, geometry_.height, rgb)) {
+bool SdlPlatform::ReadPicture(Picture& out, std::string* error) {
+  if (!renderer_ || !renderer_->ReadPixels(geometry_.x, geometry_.y, geometry_.width, geometry_.height, out.rgb)) {
     if (error) *error = "the picture could not be read back from the GL context";
     return false;
   }
-  return Platform::PngFile::Write(path, geometry_.width, geometry_.height, rgb, error);
+  out.width = geometry_.width;
+  out.height = geometry_.height;
+  return true;
+}
+
+bool SdlPlatform::Capture(const std::string& path, std::string* error) {
+  Picture picture;
+  return ReadPicture(picture, error) && Platform::PngFile::Write(path, picture.width, picture.height, picture.rgb, error);
 }
 
 void SdlPlatform::Present() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/media/Picture.h"
 #include "platform/sdl/EventTranslator.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/Letterbox.h"
@@ -65,6 +66,8 @@ public:
   void ServeRenderRequests(const Engine::DrawList& list);
   // The picture drawn last, before Present, saved as PNG. False with the reason.
   bool Capture(const std::string& path, std::string* error);
+  // The same picture in memory, at the viewport's size.
+  bool ReadPicture(Engine::Picture& out, std::string* error);
   // Shows the picture drawn.
   void Present();
   // Sleeps without spinning.

@@ -25,6 +25,8 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsBackend.h"
 #include "engine/media/SpriteDesc.h"
@@ -272,6 +274,42 @@ TEST_F(SdlDesktop, AHexagonCellIsFilledAtItsCentreButNotInItsCorners) {
   const Picture pic = Load(png);
   Check(pic, {{centre, colour, "hexagon centre"}}, 12);
   EXPECT_GT(Distance(pic.At(corner), colour), 12) << "the corner of the hexagon's square is not painted";
+}
+
+TEST_F(SdlDesktop, AScriptRunsTheDriversCommandsInTheWindowAtTheSizeAsked) {
+#ifndef TESSERA_DESKTOP_PATH
+  GTEST_SKIP() << "the desktop program is not part of this build";
+#else
+  const fs::path script = dir / "script.txt", out = dir / "answers.txt", png = dir / "window.png";
+  {
+    std::ofstream s(script);
+    s << "seed 7\nstart\nplay classic\nframes 30\nshot " << png.string() << "\nshot " << (dir / "none" / "x.png").string()
+      << "\nplace 1 4 4\nwait 1\ndump\nexit\n";
+  }
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TESSERA_DESKTOP_PATH) +
+                          "' --size 600x900 --script '" + script.string() + "' > '" + out.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  const std::string output = ReadAll(out);
+  if (status != 0 && output.find("no OpenGL ES 2.0 context") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_EQ(status, 0) << output;
+  std::vector<nlohmann::json> answers;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(answers.size(), 10u) << output;
+  EXPECT_TRUE(answers[4]["ok"].get<bool>()) << answers[4];
+  // The picture is the letterboxed phone picture of a 600 × 900 window.
+  EXPECT_EQ(answers[4]["height"], 900);
+  EXPECT_EQ(answers[4]["width"], 506);
+  EXPECT_FALSE(answers[5]["ok"].get<bool>()) << "a picture into a missing folder is refused";
+  EXPECT_TRUE(answers[6]["accepted"].get<bool>()) << answers[6];
+  // The same clock as the driver's: 30 + 1 + the drag's frames + 60.
+  const nlohmann::json& dump = answers[8];
+  EXPECT_GT(dump["play"]["Score"].get<int>(), 0) << "the piece was placed through the window's frames";
+  EXPECT_NEAR(dump["time"].get<double>(), dump["frame"].get<double>() / 60.0, 1e-6);
+  const std::string bytes = ReadAll(png);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+#endif
 }
 
 }  // namespace
