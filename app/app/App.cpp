@@ -11,6 +11,7 @@
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/MainLoopQueue.h"
 #include "game/content/AssetPath.h"
 
@@ -32,6 +33,9 @@ void App::Start() {
   // Answers posted for an earlier run belong to its scene and its clock.
   Engine::MainLoopQueue::Clear();
   Engine::Analytics::Local().SetFolder(options_.dataDir);
+  // Reminders that fell due while the game was not running are delivered before the game
+  // cancels the rest.
+  Engine::LocalNotifications::Open();
   scene_ = std::make_unique<Engine::Scene>();
   hasFocus_ = true;
   BuildMainScene();
@@ -43,6 +47,8 @@ void App::Step(double seconds) {
   scene_->Step(seconds);
   // The outside services' answers of this frame, on the main loop.
   Engine::MainLoopQueue::RunDue();
+  // Reminders fall due by the wall clock, also while the app is in the background.
+  Engine::LocalNotifications::DeliverDue();
   // What the frame changed is on the disk by its end, in one transaction; a frame that changed
   // nothing writes nothing. A store that refuses writes is tried again a little later.
   Engine::Prefs::FlushWhenDue(Engine::Time::unscaledTime());

@@ -31,10 +31,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/services/LocalNotifications.h"
 #include "game/content/AssetPath.h"
 #include "game/gameplay/GameMode.h"
 #include "game/screens/ScreenLoader.h"
 #include "game/services/TransManager.h"
+#include "platform/notify/DesktopNotifications.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -415,6 +417,8 @@ int main(int argc, char** argv) {
   Engine::Prefs::Use(std::make_unique<Engine::SqlitePrefsBackend>(storeFile));
   appOptions.dataDir = std::filesystem::path(storeFile).parent_path().string();
   Engine::Services::Install(&platform.Device());
+  Platform::Notify::DesktopNotifications notifications("Tessera", "tessera");
+  Engine::LocalNotifications::InstallDisplay(&notifications);
 
   int status = 0;
   RunStats runStats;
@@ -431,6 +435,7 @@ int main(int argc, char** argv) {
     }
     if (app.Running()) app.Quit();  // the focus notice, then the store is written
   }
+  Engine::LocalNotifications::InstallDisplay(nullptr);
   Engine::Services::Install(nullptr);
   Engine::Prefs::Close();
   if (stats) PrintStats(runStats, started);

@@ -1,7 +1,13 @@
 #include "app/driver/ServiceDump.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include "engine/core/Scene.h"
+#include "engine/core/WallClock.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/LocalNotifications.h"
 #include "game/services/Analytics.h"
 #include "game/services/HouseAds.h"
 #include "game/services/RAD.h"
@@ -43,11 +49,35 @@ json AdsJson() {
                    {"eventTimes", rad ? json(rad->eventTimes) : json()}};
   return a;
 }
+std::string IsoUtc(std::int64_t instant) {
+  const Engine::CivilDateTime c = Engine::WallClock::ToUtc(instant);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  return text;
+}
+
+// The reminders: pending ones in the order scheduled, with their due times (UTC) and the seconds
+// left; the delivered ones of this process, oldest first.
+json RemindersJson() {
+  const std::int64_t now = Engine::WallClock::Now();
+  json r;
+  r["pending"] = json::array();
+  for (const Engine::LocalNotification& n : Engine::LocalNotifications::Pending())
+    r["pending"].push_back({{"due", IsoUtc(n.due)}, {"in", n.due - now}, {"title", n.title}, {"message", n.message}});
+  r["delivered"] = json::array();
+  for (const Engine::DeliveredNotification& d : Engine::LocalNotifications::Delivered())
+    r["delivered"].push_back({{"due", IsoUtc(d.notification.due)},
+                              {"message", d.notification.message},
+                              {"shown", d.shown},
+                              {"whileClosed", d.whileClosed}});
+  return r;
+}
 }  // namespace
 
 void DumpServices(json& out) {
   out["analytics"] = AnalyticsJson();
   out["ads"] = AdsJson();
+  out["reminders"] = RemindersJson();
 }
 
 }  // namespace Tessera

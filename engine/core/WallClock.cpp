@@ -1,6 +1,7 @@
 #include "engine/core/WallClock.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace Engine {
@@ -63,6 +64,29 @@ CivilDateTime WallClock::ToLocal(std::int64_t instant) {
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return {};
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+CivilDateTime WallClock::ToUtc(std::int64_t instant) {
+  const auto t = static_cast<std::time_t>(instant);
+  std::tm tm{};
+  if (!gmtime_r(&t, &tm)) return {};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string WallClock::FormatFixed(const CivilDateTime& d) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", d.month, d.day, d.year, d.hour, d.minute, d.second);
+  return text;
+}
+
+std::optional<CivilDateTime> WallClock::ParseFixed(const std::string& s) {
+  CivilDateTime c;
+  if (s.size() != 19 || s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return std::nullopt;
+  if (!Digits(s, 0, 2, c.month) || !Digits(s, 3, 2, c.day) || !Digits(s, 6, 4, c.year) || !Digits(s, 11, 2, c.hour) ||
+      !Digits(s, 14, 2, c.minute) || !Digits(s, 17, 2, c.second))
+    return std::nullopt;
+  if (!c.IsValid()) return std::nullopt;
+  return c;
 }
 
 std::optional<std::int64_t> WallClock::FromLocal(const CivilDateTime& local) {

@@ -38,6 +38,7 @@ public:
   static bool IsInjected() { return injected_.has_value(); }
 
   static CivilDateTime ToLocal(std::int64_t instant);
+  static CivilDateTime ToUtc(std::int64_t instant);
   // The instant of a local date and time (a time skipped by a daylight-saving change is read as
   // the system reads it); nullopt when the date is not valid.
   static std::optional<std::int64_t> FromLocal(const CivilDateTime& local);
@@ -47,6 +48,11 @@ public:
   // "YYYY-MM-DDTHH:MM:SS" (or "YYYY-MM-DD") as local time, with an optional "Z" or "+HH:MM" /
   // "-HH:MM" that makes it an exact instant. Nullopt for anything else.
   static std::optional<std::int64_t> ParseIso(const std::string& text);
+
+  // The store's one form of a date and time, "MM/dd/yyyy HH:mm:ss", whatever the language.
+  static std::string FormatFixed(const CivilDateTime& date);
+  // Exactly that form, naming a real moment; nullopt for anything else.
+  static std::optional<CivilDateTime> ParseFixed(const std::string& text);
 
 private:
   static inline std::optional<std::int64_t> injected_;

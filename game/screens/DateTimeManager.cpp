@@ -1,6 +1,5 @@
 #include "game/screens/DateTimeManager.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -12,27 +11,6 @@ namespace Zorvik::Plenthor {
 namespace {
 constexpr const char* kFirstOpenedKey = "firstOpenedDate";
 constexpr const char* kLastOpenedKey = "lastOpenedDate";
-
-bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
-  int v = 0;
-  for (std::size_t i = at; i < at + n; ++i) {
-    if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  out = v;
-  return true;
-}
-
-// "MM/dd/yyyy HH:mm:ss", exactly.
-std::optional<Engine::CivilDateTime> ParseFixed(const std::string& s) {
-  Engine::CivilDateTime c;
-  if (s.size() != 19 || s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return std::nullopt;
-  if (!Digits(s, 0, 2, c.month) || !Digits(s, 3, 2, c.day) || !Digits(s, 6, 4, c.year) || !Digits(s, 11, 2, c.hour) ||
-      !Digits(s, 14, 2, c.minute) || !Digits(s, 17, 2, c.second))
-    return std::nullopt;
-  if (!c.IsValid()) return std::nullopt;
-  return c;
-}
 }  // namespace
 
 void DateTimeManager::Awake() {
@@ -48,14 +26,10 @@ void DateTimeManager::Start() {
   UpdateDateData();
 }
 
-std::string DateTimeManager::FormatDate(const Engine::CivilDateTime& d) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", d.month, d.day, d.year, d.hour, d.minute, d.second);
-  return text;
-}
+std::string DateTimeManager::FormatDate(const Engine::CivilDateTime& d) { return Engine::WallClock::FormatFixed(d); }
 
 std::optional<Engine::CivilDateTime> DateTimeManager::ParseDate(const std::string& text) {
-  if (auto fixed = ParseFixed(text)) return fixed->Midnight();
+  if (auto fixed = Engine::WallClock::ParseFixed(text)) return fixed->Midnight();
   if (auto instant = Engine::WallClock::ParseIso(text)) return Engine::WallClock::ToLocal(*instant).Midnight();
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "engine/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/HouseAds.h"
+#include "game/services/Notification.h"
 #include "game/services/RAD.h"
 
 namespace Zorvik::Plenthor::Templates {
@@ -28,6 +29,7 @@ void BuildServiceObjects() {
   // Our own network of house ads serves unless a platform brought a real one.
   if (!Engine::Ads::Network()) Engine::Ads::Install(&Zorvik::Plus::HouseAdNetwork::Shared());
   BuildOnce<Zorvik::Plus::RAD>(*scene, "RAD");
+  BuildOnce<Zorvik::Plus::Notification>(*scene, "Notification");
 }
 
 }  // namespace Zorvik::Plenthor::Templates

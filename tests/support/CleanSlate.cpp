@@ -13,6 +13,7 @@
 #include "engine/services/Ads.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/MainLoopQueue.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
@@ -28,6 +29,7 @@
 #include "game/screens/GameController.h"
 #include "game/screens/InputManager.h"
 #include "game/services/HouseAds.h"
+#include "game/services/NotificationConfig.h"
 #include "game/services/RAD.h"
 #include "game/services/TransManager.h"
 
@@ -46,6 +48,7 @@ void ResetEngine() {
   Engine::Analytics::Local().Reset();
   Engine::MainLoopQueue::Clear();
   Engine::Ads::Install(nullptr);
+  Engine::LocalNotifications::Reset();
   Engine::Prefs::Close();
   Engine::Localization::Reset();
   Engine::Localization::OnLanguageChanged.Clear();
@@ -80,6 +83,7 @@ void ResetGame() {
   GameController::OnBackAction.Clear();
   Zorvik::Plus::TransManager::instance.Reset();
   Zorvik::Plus::TransManager::runLanguage.clear();
+  Zorvik::Plus::NotificationConfig::Reset();
 }
 
 class CleanSlate : public ::testing::EmptyTestEventListener {
