@@ -165,6 +165,7 @@ Driver::Driver(Options options) : options_(std::move(options)) {
   Engine::Analytics::Local().Reset();
   Zorvik::Plus::HouseAdNetwork::Shared().Reset();
   device_.screenSize = options_.screen;
+  device_.systemLanguage = options_.systemLanguage;
   Engine::Screen::SetSize(options_.screen.x, options_.screen.y);
   memoryDisk_ = std::make_shared<Engine::PrefEntries>();
 }
@@ -239,6 +240,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"ads", "ads fill on|off", &Driver::AdsCommand},
       {"lang", "lang NAME", &Driver::Lang},
       {"shot", "shot FILE.png", &Driver::Shot},
+      {"system-lang", "system-lang NAME", &Driver::SystemLang},
       {"dump", "dump", &Driver::Dump},
       {"clock", "clock set ISO-DATE-TIME | clock advance SECONDS", &Driver::Clock},
       {"drag", "drag SWITCH-OR-PATH DX", &Driver::Drag},
@@ -382,6 +384,13 @@ json Driver::AdsCommand(const Command& command, const Args& args) {
   if (args[0] != "fill" || (args[1] != "on" && args[1] != "off")) throw CommandError(std::string("usage: ") + command.usage);
   Zorvik::Plus::HouseAdNetwork::Shared().SetFill(args[1] == "on");
   return {{"fill", args[1] == "on"}};
+}
+
+json Driver::SystemLang(const Command& command, const Args& args) {
+  NeedArgs(args, 1, command.usage);
+  // Any name: a system language the game does not know is a case worth driving.
+  device_.systemLanguage = args[0];
+  return {{"systemLanguage", args[0]}};
 }
 
 void Driver::RequireApp() const {
@@ -751,6 +760,7 @@ json Driver::Dump() {
   if (app_) {
     const auto* chooser = Zorvik::Plus::TransManager::instance.Get();
     d["language"] = {{"current", Engine::Localization::CurrentLanguage()},
+                     {"system", device_.systemLanguage},
                      {"stored", storeOpen_ && Engine::Prefs::HasKey(Zorvik::Plus::TransManager::kLanguageKey)
                                     ? json(Engine::Prefs::GetString(Zorvik::Plus::TransManager::kLanguageKey))
                                     : json(nullptr)},

@@ -28,6 +28,8 @@ public:
     DriverHost* host = nullptr;             // a window running the frames (see DriverHost.h)
     PictureRenderer* pictures = nullptr;    // headless: the renderer `shot` draws with
     Engine::DeviceServices* device = nullptr;  // the window's device, passed every call on
+    // The language the headless device reports as the system's (read by the first start).
+    std::string systemLanguage = "English";
   };
 
   explicit Driver(Options options);
@@ -88,6 +90,7 @@ private:
   nlohmann::json Drag(const Command& command, const Args& args);
   nlohmann::json Lang(const Command& command, const Args& args);
   nlohmann::json Shot(const Command& command, const Args& args);
+  nlohmann::json SystemLang(const Command& command, const Args& args);
   // A finger's press and release on the object's centre, one frame each.
   nlohmann::json Tap(Engine::Object* target);
 

@@ -18,13 +18,15 @@
 
 namespace {
 void Usage(std::ostream& out) {
-  out << "usage: tessera-driver [--script FILE] [--data-dir DIR | --user-data] [--screen W H] [--assets DIR]\n"
+  out << "usage: tessera-driver [--script FILE] [--data-dir DIR | --user-data] [--screen W H] [--assets DIR] [--system-lang NAME]\n"
          "       tessera-driver --version\n"
          "       tessera-driver --bot [--mode MODE] [--games N] [--seed S] [--max-moves N] [--check] [--data-dir DIR] ...\n"
          "Reads one command per line (from FILE or standard input) and answers each with one line of JSON.\n"
          "Commands are listed by the command 'help' and in docs/driver.md.\n"
          "The store lives in memory unless --data-dir DIR (DIR/tessera.db) or --user-data (the user's\n"
          "data folder, as the desktop window keeps it) is given.\n"
+         "--system-lang NAME is the language the device reports as the system's (default English), read by\n"
+         "the first start: --system-lang French starts as a French desktop does.\n"
          "--bot plays N games of MODE (classic, plus, bomb, hexa, timer or 0-4; default classic, 1 game,\n"
          "seed 1) by itself and prints one JSON line per game and a summary line; --check checks the game\n"
          "after every move (document, tray, bombs, score, no error line) and stops at the first failure.\n";
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
       options.dataDir = Tessera::UserDataDir();
     } else if (a == "--assets") {
       options.assetsDir = next("a folder");
+    } else if (a == "--system-lang") {
+      options.systemLanguage = next("a language name");
     } else if (a == "--screen") {
       float w = 0, h = 0;
       if (!Engine::NumberText::ParseFloat(next("a width"), w) || !Engine::NumberText::ParseFloat(next("a height"), h) || w < 1 || h < 1) {

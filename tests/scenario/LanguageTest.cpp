@@ -43,8 +43,9 @@ TEST(ScenarioLanguage, TheFirstStartTakesTheSystemsLanguageAndALaterStartTheStor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    Driver d{Driver::Options{}};
-    d.Device().systemLanguage = c.system;
+    Driver::Options options;
+    options.systemLanguage = c.system;
+    Driver d{options};
     if (c.stored) Ok(d, std::string("pref-set userlanguage string ") + c.stored);
     Ok(d, "start");
     Ok(d, "frames 2");
@@ -54,10 +55,12 @@ TEST(ScenarioLanguage, TheFirstStartTakesTheSystemsLanguageAndALaterStartTheStor
     EXPECT_EQ(LoggedError(dump, "stored language"), c.logsError);
     // A second start keeps what the first one decided, whatever the system says now.
     Ok(d, "quit");
-    d.Device().systemLanguage = "Italian";
+    EXPECT_EQ(Ok(d, "system-lang Italian")["systemLanguage"], "Italian");
     Ok(d, "start");
     Ok(d, "frames 2");
-    EXPECT_EQ(Ok(d, "dump")["language"]["current"], c.current);
+    const json again = Ok(d, "dump");
+    EXPECT_EQ(again["language"]["current"], c.current);
+    EXPECT_EQ(again["language"]["system"], "Italian");
   }
 }
 

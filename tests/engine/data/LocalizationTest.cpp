@@ -193,10 +193,15 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
   const std::string path = std::string(TESSERA_SOURCE_DIR) + "/assets/localization.tsv";
   ASSERT_TRUE(Localization::LoadFile(path));
   EXPECT_FALSE(Log::Contains(path, LogLevel::Error));
-  const std::vector<std::string> languages = {"English", "French",     "Spanish", "Italian",
-                                              "German",  "Portuguese", "Polish",  "Russian",
-                                              "Czech",   "Dutch",      "Swedish", "Turkish"};
+  // Every language the game knows has its column.
+  const std::vector<std::string> languages = {
+      "English",    "French",  "Spanish",  "Italian", "German",    "Portuguese", "Polish",  "Russian", "Czech",
+      "Dutch",      "Swedish", "Turkish",  "Korean",  "Chinese",   "Japanese",   "Bengali", "Bosnian", "Catalan",
+      "Welsh",      "Danish",  "Finnish",  "Hindi",   "Croatian",  "Hungarian",  "Indonesian", "Slovak", "Albanian",
+      "Serbian",    "Swahili", "Tamil",    "Thai",    "Vietnamese", "Arabic",    "ChineseTW"};
   EXPECT_EQ(Localization::Languages(), languages);
+  EXPECT_EQ(std::set<std::string>(languages.begin(), languages.end()),
+            std::set<std::string>(Localization::KnownLanguageNames().begin(), Localization::KnownLanguageNames().end()));
   for (const std::string& language : languages)
     EXPECT_NE(std::find(Localization::KnownLanguageNames().begin(), Localization::KnownLanguageNames().end(),
                         language),
@@ -299,9 +304,10 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
       EXPECT_FALSE(cells[i].empty());
       EXPECT_EQ(cells[i].find('!'), std::string::npos);
       EXPECT_EQ(cells[i].find("\xC2\xA1"), std::string::npos);  // inverted exclamation mark
-      if (cells[0] == "TxtBestNum") {
-        EXPECT_NE(cells[i].find("{0}"), std::string::npos);
-      }
+      EXPECT_EQ(cells[i].find("\xEF\xBC\x81"), std::string::npos);  // full-width exclamation mark
+      // A text with a placeholder in English has it in every language, and no other.
+      EXPECT_EQ(cells[i].find("{0}") != std::string::npos, cells[1].find("{0}") != std::string::npos);
+      EXPECT_EQ(cells[i].find("{1}"), std::string::npos);
     }
   }
   EXPECT_EQ(fileKeys, std::set<std::string>(keys.begin(), keys.end()));
