@@ -60,6 +60,7 @@ ThemeColorsPair* SurfaceOf(Palette& p, const std::string& name) {
   if (name == "background") return &p.background;
   if (name == "board") return &p.board;
   if (name == "text") return &p.text;
+  if (name == "edge") return &p.edge;
   return nullptr;
 }
 
@@ -138,6 +139,9 @@ public:
     if (ColorsEqual(palette_.emptyCell.dark, kCellTint) || ColorsEqual(palette_.emptyCell.light, kCellTint))
       fault("an empty-cell colour equals the cell tint, so placed cells would read as empty");
     if (!ok) return std::nullopt;
+    // The edge is optional: without one a quiet button is edged in the text colour.
+    if (!surfacesSeen_[0].count("edge")) palette_.edge.dark = palette_.text.dark;
+    if (!surfacesSeen_[1].count("edge")) palette_.edge.light = palette_.text.light;
 
     for (auto& theme : rows_)
       std::stable_sort(theme.begin(), theme.end(), [](const Row& a, const Row& b) {

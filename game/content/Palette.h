@@ -28,6 +28,9 @@ struct ThemeColorsPair {
 struct Palette {
   std::vector<colorData> dark, light;  // one entry per piece colour, same names in both
   ThemeColorsPair emptyCell, background, board, text;
+  // The edge of quiet buttons and of the announcement card, standing 3:1 off the board and the
+  // background so that a button in the empty cell's colour still reads as one.
+  ThemeColorsPair edge;
   // Every cell sprite of both lists, square and hexagonal: the play screens' sprite table.
   std::vector<std::string> SpriteTable(bool hexagonal) const;
 

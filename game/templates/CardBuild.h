@@ -39,20 +39,21 @@ inline Engine::Text* AddThemedLabel(Engine::Object* o, const std::string& key, i
   return text;
 }
 
-// A button of `fill` (a theme pair) with a localized caption, calling `method` by its handler name.
+// A button of `fill` (a theme pair) inside the theme's edge, with a localized caption, calling
+// `method` by its handler name.
 template <class T>
 Engine::Object* AddButton(Engine::Object* parent, const std::string& name, Engine::Vec2 anchor, Engine::Vec2 position,
                           Engine::Vec2 size, const std::string& captionKey, int fontSize, T* target,
                           const std::string& handler, void (T::*method)(), const Palette& palette,
                           const ThemeColorsPair& fill) {
   Engine::Object* o = Rect(name, parent, anchor, position, size);
-  FollowTheme(AddImage(o, "panel", fill.dark, true), fill);
+  AddEdgedPanel(o, fill, palette.edge, true);
   o->AddComponent<Engine::Button>()->Bind(handler, target, method);
   if (!captionKey.empty()) AddThemedLabel(Stretched("Text", o), captionKey, fontSize, palette);
   return o;
 }
 
-// A secondary button on a card, in the empty cell's colour so that it reads as a button there.
+// A secondary button on a card, in the empty cell's colour inside the edge.
 template <class T>
 Engine::Object* AddSecondaryButton(Engine::Object* card, const std::string& name, Engine::Vec2 position, Engine::Vec2 size,
                                    const std::string& captionKey, int fontSize, T* target, const std::string& handler,
@@ -78,7 +79,7 @@ template <class T>
 Engine::Object* AddCloseCross(Engine::Object* card, T* target, const std::string& handler, void (T::*method)(),
                               const Palette& palette) {
   Engine::Object* o = Rect("btnClose", card, {1, 1}, {-80, -80}, {110, 110});
-  FollowTheme(AddImage(o, "panel", palette.emptyCell.dark, true), palette.emptyCell);
+  AddEdgedPanel(o, palette.emptyCell, palette.edge, true);
   o->AddComponent<Engine::Button>()->Bind(handler, target, method);
   FollowTheme(AddImage(Rect("Cross", o, kCentre, {0, 0}, {64, 64}), "close", palette.text.dark, false), palette.text);
   return o;

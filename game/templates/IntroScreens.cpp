@@ -237,7 +237,7 @@ void BombPicture(Object* card, const Palette& palette) {
   Object* tile = Rect("BombTile", board.Root(), kAnchorCentre, board.Centre(2, 2), {kPitch - kGap, kPitch - kGap});
   AddImage(tile, "cell_empty", {1, 1, 1, 1}, false);
   AddImage(Stretched("Bomb", tile), "bomb", {1, 1, 1, 1}, false);
-  AddCaption(Stretched("Counter", tile), "", 36, {1, 1, 1, 1}, "3");
+  AddCaption(Stretched("Counter", tile), "", 36, {1, 1, 1, 1}, "3")->bold = true;
 }
 
 // --- the screens ---
@@ -285,9 +285,11 @@ void BuildIntroScreen(Object& root, const IntroRecipe& recipe) {
   auto* screen = root.AddComponent<IntroAndHelpScreen>();
   AddScreenBackground(root, palette);
 
-  FollowTheme(AddCaption(Rect("txtTitle", &root, kAnchorCentre, {0, kTitleY}, {960, 160}), recipe.titleKey,
-                         kTitleFontSize, palette.text.dark),
-              palette.text);
+  Engine::Text* title =
+      AddCaption(Rect("txtTitle", &root, kAnchorCentre, {0, kTitleY}, {960, 160}), recipe.titleKey, kTitleFontSize,
+                 palette.text.dark);
+  title->bold = true;
+  FollowTheme(title, palette.text);
 
   Object* card = Rect("Picture", &root, kAnchorCentre, {0, kPictureY}, kPictureSize);
   FollowTheme(AddImage(card, "panel", palette.board.dark, false), palette.board);

@@ -45,7 +45,7 @@ void BuildLanguageChooser(Engine::Object* canvas) {
     const std::size_t row = i < rows ? i : i - rows;
     const float y = listHeight / 2 - kRowPitch * (static_cast<float>(row) + 0.5f);
     Engine::Object* entry = Rect(languages[i], list, kAnchorCentre, {column * kColumnPitch, y}, {kEntryWidth, kEntryHeight});
-    FollowTheme(AddImage(entry, "panel", palette.emptyCell.dark, true), palette.emptyCell);
+    AddEdgedPanel(entry, palette.emptyCell, palette.edge, true);
     auto* language = entry->AddComponent<Plus::LanguageEntry>();
     language->language = languages[i];
     entry->AddComponent<Engine::Button>()->Bind("OnEntryPressed", language, &Plus::LanguageEntry::OnEntryPressed);

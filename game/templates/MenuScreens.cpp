@@ -46,7 +46,7 @@ void BuildMainScreenTemplate(Object& root) {
   auto* screen = root.AddComponent<MainScreen>();
   AddScreenBackground(root, palette);
 
-  AddThemedLabel(Rect("txtAppName", &root, kTop, {0, -400}, {960, 220}), "AppName", 120, palette);
+  AddThemedLabel(Rect("txtAppName", &root, kTop, {0, -400}, {960, 220}), "AppName", 120, palette)->bold = true;
 
   const ModeButton modes[] = {
       {"btnClassic", "Mode01", "OnPlayClassicButtonPressed", &MainScreen::OnPlayClassicButtonPressed},
@@ -87,7 +87,7 @@ void BuildQuitDialog(Object& root, const std::string& messageKey) {
   root.StretchToParent();
   auto* dialog = root.AddComponent<Dialog>();
   Object* panel = AddDialogCard(root, {0, 0}, {880, 640}, palette);
-  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 220}, {800, 100}), "TxtWarning", 68, palette);
+  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 220}, {800, 100}), "TxtWarning", 68, palette)->bold = true;
   AddThemedLabel(Rect("txtMessage", panel, kCentre, {0, 50}, {800, 220}), messageKey, 50, palette);
   AddSecondaryButton(panel, "btnClose", {-200, -200}, {340, 130}, "BtnClose", 56, dialog, "OnCloseButtonPressed",
                      &Dialog::OnCloseButtonPressed, palette);
@@ -103,10 +103,11 @@ void BuildGameOverScreen(Object& root) {
   auto* screen = root.AddComponent<GameOver>();
   Object* panel = AddDialogCard(root, {0, 40}, {900, 1180}, palette);
 
-  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 470}, {820, 120}), "TxtGameOver", 84, palette);
+  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 470}, {820, 120}), "TxtGameOver", 84, palette)->bold = true;
   Engine::Text* reason = AddValue(Rect("txtGameOverReason", panel, kCentre, {0, 330}, {820, 100}), 56, palette.text.dark);
   FollowTheme(reason, palette.text);
   Engine::Text* score = AddValue(Rect("txtScore", panel, kCentre, {0, 150}, {820, 220}), 180, palette.text.dark);
+  score->bold = true;
   FollowTheme(score, palette.text);
   Engine::Text* best = AddValue(Rect("txtBestScore", panel, kCentre, {0, -10}, {820, 90}), 56, palette.text.dark);
   FollowTheme(best, palette.text);

@@ -27,6 +27,7 @@
 #include "game/content/PieceSet.h"
 #include "game/templates/PieceTemplates.h"
 #include "game/templates/PlayScreenLayout.h"
+#include "game/templates/ScreenParts.h"
 #include "game/templates/ServiceObjects.h"
 #include "game/presentation/ScreenBlockColors.h"
 #include "game/templates/TutorialScreen.h"
@@ -35,6 +36,7 @@
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/ParticleManager.h"
 #include "game/gameplay/Recover.h"
+#include "game/presentation/CardDimmer.h"
 #include "game/presentation/GameBlockColors.h"
 #include "game/presentation/ThemeCameraHandler.h"
 #include "game/presentation/ThemeManager.h"
@@ -88,15 +90,6 @@ Engine::Text* AddText(Object* o, const std::string& initial, int fontSize, Engin
   return text;
 }
 
-// The handlers read their colours when the screen is first enabled, after the build.
-void FollowTheme(Engine::Image* image, const ThemeColorsPair& colors) {
-  image->GetObject()->AddComponent<ThemeSpriteHandler>()->ThemeColors = colors.AsList();
-}
-
-void FollowTheme(Engine::Text* text, const ThemeColorsPair& colors) {
-  text->GetObject()->AddComponent<ThemeTextHandler>()->ThemeColors = colors.AsList();
-}
-
 void BuildTopBand(Object* root, GamePlay& play, const Palette& palette) {
   using L = PlayScreenLayout;
   Object* band = Object::Create("TopBand", root);
@@ -106,6 +99,7 @@ void BuildTopBand(Object* root, GamePlay& play, const Palette& palette) {
 
   Engine::Text* score = AddText(Rect("txtScore", band, kTop, {0, L::kScoreY}, {900, 150}), "0", L::kScoreFontSize,
                                 palette.text.dark);
+  score->bold = true;
   FollowTheme(score, palette.text);
   play.txtScore = score;
   // The controller fills the best score in from the store when the screen starts.
@@ -245,12 +239,17 @@ void BuildEffectLayers(Object* root, const PlayScreenLayout& layout, GamePlay& p
   play.sampleBlock = sample;
   root->AddComponent<ParticleManager>()->particlePlayZone = Stretched("ParticlePlayZone", root);
 
-  // The announcement card rests at scale 0 until a game ends.
+  // The announcement card rests at scale 0 until a game ends. It is a dialog's card: edged, over
+  // the board dimmed as under a dialog, the dimming growing and shrinking with the card.
+  Object* dimmer = Stretched("GameOverReasonDimmer", root);
+  AddImage(dimmer, "", {0, 0, 0, 0}, false);
   Object* card =
       Rect("GameOverReasonPanel", root, kCentre, {0, L::kBoardY}, {L::kAnnouncementWidth, L::kAnnouncementHeight});
-  FollowTheme(AddImage(card, "panel", palette.board.dark, false), palette.board);
+  AddEdgedPanel(card, palette.board, palette.edge, false);
   card->SetLocalScale({0, 0, 1});
+  dimmer->AddComponent<CardDimmer>()->card = card;
   Engine::Text* reason = AddText(Stretched("txtGameOverReason", card), "", 64, palette.text.dark);
+  reason->bold = true;
   FollowTheme(reason, palette.text);
   play.txtGameOverReason = reason;
 }

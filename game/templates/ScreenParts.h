@@ -34,6 +34,19 @@ inline void FollowTheme(Engine::Text* text, const ThemeColorsPair& colors) {
   text->GetObject()->AddComponent<ThemeTextHandler>()->ThemeColors = colors.AsList();
 }
 
+// A rounded panel of `fill` inside an edge of `edge`, both following the theme: the object's own
+// image is the edge (taking presses when `catchesPointer`), its child "Fill" the inset fill.
+inline constexpr float kEdgeWidth = 6;
+inline Engine::Image* AddEdgedPanel(Engine::Object* o, const ThemeColorsPair& fill, const ThemeColorsPair& edge,
+                                    bool catchesPointer) {
+  Engine::Image* outer = AddImage(o, "panel", edge.dark, catchesPointer);
+  FollowTheme(outer, edge);
+  Engine::Object* inner = Stretched("Fill", o);
+  inner->SetSizeDelta({-2 * kEdgeWidth, -2 * kEdgeWidth});
+  FollowTheme(AddImage(inner, "panel", fill.dark, false), fill);
+  return outer;
+}
+
 // A centred text that never takes a press; `key` makes it a localized one.
 inline Engine::Text* AddCaption(Engine::Object* o, const std::string& key, int fontSize, Engine::Color color,
                                 const std::string& fixedText = std::string()) {
@@ -65,14 +78,14 @@ Engine::Object* AddLeadOnButton(Engine::Object* parent, const std::string& name,
   return o;
 }
 
-// A secondary button, in the empty cell's colour so that it reads as a button on the background
-// and on a card alike.
+// A secondary button: the empty cell's colour inside an edge that stands out from the background
+// and from a card alike.
 template <class T>
 Engine::Object* AddQuietButton(Engine::Object* parent, const std::string& name, Engine::Vec2 position, Engine::Vec2 size,
                                const std::string& captionKey, int fontSize, T* target, const std::string& handler,
                                void (T::*method)(), const Palette& palette) {
   Engine::Object* o = Rect(name, parent, kAnchorCentre, position, size);
-  FollowTheme(AddImage(o, "panel", palette.emptyCell.dark, true), palette.emptyCell);
+  AddEdgedPanel(o, palette.emptyCell, palette.edge, true);
   o->AddComponent<Engine::Button>()->Bind(handler, target, method);
   FollowTheme(AddCaption(Stretched("Text", o), captionKey, fontSize, palette.text.dark), palette.text);
   return o;

@@ -108,7 +108,7 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
   FollowTheme(AddImage(panel, "panel", palette.board.dark, true), palette.board);
 
   float y = -kPadding - kTitleHeight / 2;
-  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, y}, {kPanelWidth - 2 * kPadding, kTitleHeight}), "TxtSettings", 68, palette);
+  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, y}, {kPanelWidth - 2 * kPadding, kTitleHeight}), "TxtSettings", 68, palette)->bold = true;
   y -= kTitleHeight / 2 + kRowHeight / 2;
   AddSwitchRow<ThemeButton>(panel, y, "ThemeButton", "TxtDarkTheme", palette);
   y -= kRowHeight;
@@ -137,9 +137,11 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
         ->SetActive(false);
   }
 
-  // Drawn last: over the dimmer, so the same button closes the menu again.
+  // Drawn last: over the dimmer, so the same button closes the menu again. Its icon sits on a
+  // panel of its own, so it reads on the bare background and on the dimmer alike.
   Object* button = Rect("btnMenu", menu, kTopRight, kMenuButtonPosition, {kMenuButtonSide, kMenuButtonSide});
-  Engine::Image* image = AddImage(button, "settings", palette.text.dark, true);
+  AddEdgedPanel(button, palette.emptyCell, palette.edge, true);
+  Engine::Image* image = AddImage(Stretched("Icon", button), "settings", palette.text.dark, false);
   FollowTheme(image, palette.text);
   button->AddComponent<Engine::Button>()->Bind("OnMenuButtonPressed", settings, &Settings::OnMenuButtonPressed);
   settings->MenuButtonImage = image;
@@ -156,7 +158,7 @@ Object* BuildInfoCard(Object& root, const char* titleKey, int lines, const Palet
   auto* dialog = root.AddComponent<CommonDialog>();
   const float height = 420 + static_cast<float>(lines) * 100;
   Object* panel = AddDialogCard(root, {0, 0}, {880, height}, palette);
-  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, -110}, {700, 110}), titleKey, 68, palette);
+  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, -110}, {700, 110}), titleKey, 68, palette)->bold = true;
   AddCloseCross(panel, dialog, "OnCloseButtonPressed", &CommonDialog::OnCloseButtonPressed, palette);
   AddSolidButton(panel, "btnOk", {0.5f, 0}, {0, 120}, {400, 130}, "BtnOk", 56, dialog, "OnOkButtonPressed",
                  &CommonDialog::OnOkButtonPressed, kOkColor);
@@ -206,7 +208,7 @@ void BuildReviewScreen(Object& root) {
   root.StretchToParent();
   auto* dialog = root.AddComponent<ReviewDailogue>();
   Object* panel = AddDialogCard(root, {0, 0}, {880, 700}, palette);
-  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 240}, {800, 110}), "TxtRate", 66, palette);
+  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 240}, {800, 110}), "TxtRate", 66, palette)->bold = true;
   AddThemedLabel(Rect("txtMessage", panel, kCentre, {0, 60}, {800, 230}), "TxtRateDetail", 48, palette);
   AddSecondaryButton(panel, "btnNextTime", {-205, -220}, {370, 130}, "BtnNextTime", 52, dialog, "OnNextTimeButtonPressed",
                      &ReviewDailogue::OnNextTimeButtonPressed, palette);
