@@ -30,6 +30,7 @@
 #include "game/board/BlockData.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
+#include "game/gameplay/BlockMove.h"
 #include "game/gameplay/GameMode.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Recover.h"
@@ -203,7 +204,9 @@ public:
     if (!anchor || !cell || !cell->block) return false;
     const Engine::Vec3 probe = anchor->WorldPosition(), pieceAt = piece->WorldPosition();
     const Engine::Vec3 target = cell->block->GetObject()->WorldPosition();
-    const Engine::Vec2 under = ScreenOf({target.x - (probe.x - pieceAt.x), target.y - (probe.y - pieceAt.y), 0});
+    // The held piece rides above the pointer by the lift.
+    const Engine::Vec2 lift = BlockMove::HeldLift(*piece);
+    const Engine::Vec2 under = ScreenOf({target.x - (probe.x - pieceAt.x) - lift.x, target.y - (probe.y - pieceAt.y) - lift.y, 0});
     out = under;
     return true;
   }
@@ -468,8 +471,12 @@ void ReportKinds(benchmark::State& state, const std::vector<std::pair<const char
 // the square in slot 1, a drag of 32 frames across the empty part of the board (each move over a
 // new cell, so each shows a new hint) and onto the corner of the six-line board, the release, the
 // clear with its 51 bursts, the frame that deals a new hand (the square was the tray's last
-// piece), the count-up frames after the clear, and 60 idle frames on the play screen. One round
-// runs first, uncounted, so the pools hold what a round takes.
+// piece), the count-up frames after the clear, and 60 idle frames on the play screen. 150 rounds
+// (450 pieces dealt) run first, uncounted, so that the pools hold what steady play leaves in them:
+// every piece a new hand deals then comes from the piece pool, its names fitting the storage
+// they had. With a single warm round the refill frame still made copies of shapes not yet seen.
+constexpr int kWarmRounds = 150;
+
 void BM_AllocPerFrameKind(benchmark::State& state) {
   PlayRig rig;
   if (!rig.Ok() || !rig.Warm()) {
@@ -480,8 +487,8 @@ void BM_AllocPerFrameKind(benchmark::State& state) {
   auto frame = [&rig] { rig.Frames(1); };
   bool warm = false;
   for (auto _ : state) {
-    for (int round = warm ? 1 : 0; round < 2; ++round, warm = true) {
-      const bool counted = round == 1;
+    for (int round = warm ? kWarmRounds : 0; round <= kWarmRounds; ++round, warm = true) {
+      const bool counted = round == kWarmRounds;
       if (!rig.PaintSixLines()) {
         state.SkipWithError("the six-line board could not be painted");
         return;

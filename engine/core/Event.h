@@ -89,4 +89,14 @@ SubscriptionId SubscribeMember(Event<Args...>& event, C* component, void (C::*me
   });
 }
 
+// The same with the method fixed at compile time: the handler holds just the handle, small enough
+// to live inside the std::function, so subscribing on every enable allocates nothing.
+template <auto Method, typename C, typename... Args>
+SubscriptionId SubscribeMember(Event<Args...>& event, C* component) {
+  Handle<C> self(component);
+  return event.Subscribe([self](Args... args) {
+    if (C* c = self.Get()) (c->*Method)(args...);
+  });
+}
+
 }  // namespace Engine

@@ -57,7 +57,9 @@ public:
 
   // --- names and tree ---
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // Assigned into the name's storage: renaming a pooled object allocates nothing.
+  void SetName(const std::string& name) { name_ = name; }
+  void SetName(std::string&& name) { name_ = std::move(name); }
   Object* Parent() const { return parent_; }
   // Re-parents. With worldPositionStays the world position, rotation and scale are kept.
   void SetParent(Object* parent, bool worldPositionStays = true);

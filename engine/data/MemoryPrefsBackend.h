@@ -37,6 +37,7 @@ public:
 private:
   std::shared_ptr<PrefEntries> disk_;
   PrefChanges lastChanges_;
+  SpareEntries spare_;
   int flushCount_ = 0;
   bool failFlushes_ = false;
   bool failLoads_ = false;

@@ -13,6 +13,9 @@ struct State {
   bool failing = false;  // from a failed flush (or a store that cannot take writes) to a good one
   double retryAt = 0;
   std::int64_t writes = 0;
+  // Entries of flushed changes, kept for the next ones: saving the same keys again and again (the
+  // game after every move) reuses their nodes and string storage instead of allocating anew.
+  SpareEntries spareNodes;
 };
 
 State& S() {
@@ -40,6 +43,13 @@ bool EnsureLoaded(State& s) {
       if (!s.pending.upserts.count(key) && !s.pending.deletions.count(key)) added += s.values.emplace(key, std::move(value)).second ? 1 : 0;
   Log::Info("Prefs: the store could be read now; " + std::to_string(added) + " stored entries loaded under this run's changes");
   return true;
+}
+
+// Empties the pending changes, keeping their entries for reuse.
+void ClearPending(State& s) {
+  while (!s.pending.upserts.empty()) s.spareNodes.push_back(s.pending.upserts.extract(s.pending.upserts.begin()));
+  s.pending.deletions.clear();
+  s.pending.deleteAll = false;
 }
 
 template <typename T>
@@ -79,12 +89,13 @@ void Prefs::SetInt(const std::string& key, std::int32_t value) { Set(key, value)
 void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
 void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
-void Prefs::Set(const std::string& key, PrefValue value) {
+template <typename T>
+void Prefs::Set(const std::string& key, const T& value) {
   WarnIfNoBackend("write");
   State& s = S();
   s.pending.deletions.erase(key);
-  s.pending.upserts[key] = value;
-  s.values[key] = std::move(value);
+  PutEntry(s.pending.upserts, s.spareNodes, key, value);
+  PutEntry(s.values, s.spareNodes, key, value);
 }
 
 bool Prefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
@@ -123,7 +134,7 @@ bool Prefs::Flush() {
   }
   if (s.failing) Log::Info("Prefs: the store takes changes again; everything pending is written");
   s.failing = false;
-  s.pending = PrefChanges{};
+  ClearPending(s);
   ++s.writes;
   return true;
 }

@@ -60,7 +60,8 @@ public:
   static std::vector<std::pair<std::string, PrefValue>> All();
 
 private:
-  static void Set(const std::string& key, PrefValue value);
+  template <typename T>
+  static void Set(const std::string& key, const T& value);
 };
 
 }  // namespace Engine

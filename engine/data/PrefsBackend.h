@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace Engine {
 
@@ -22,6 +23,28 @@ struct PrefChanges {
 
   bool Empty() const { return !deleteAll && deletions.empty() && upserts.empty(); }
 };
+
+// Entries taken out of a map, kept to be filled again.
+using SpareEntries = std::vector<PrefEntries::node_type>;
+
+// Sets key to value in `entries`. A value of the type already held is assigned in place (a string
+// reuses its storage), and a new entry takes a spare node when there is one.
+template <typename T>
+inline void PutEntry(PrefEntries& entries, SpareEntries& spare, const std::string& key, const T& value) {
+  if (const auto it = entries.find(key); it != entries.end()) {
+    it->second = value;
+    return;
+  }
+  if (spare.empty()) {
+    entries.emplace(key, value);
+    return;
+  }
+  PrefEntries::node_type node = std::move(spare.back());
+  spare.pop_back();
+  node.key() = key;
+  node.mapped() = value;
+  entries.insert(std::move(node));
+}
 
 class PrefsBackend {
 public:

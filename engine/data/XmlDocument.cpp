@@ -181,15 +181,34 @@ XmlElement XmlDocument::AppendRoot(const std::string& name) {
 
 XmlElement XmlDocument::Root() const { return XmlElement(doc_.document_element()); }
 
+namespace {
+// Appends to a string the caller keeps, so that writing into one of last time's size allocates
+// nothing.
+class StringWriter final : public pugi::xml_writer {
+public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+private:
+  std::string& out_;
+};
+}  // namespace
+
 std::string XmlDocument::Serialize() const {
+  std::string out;
+  SerializeInto(out);
+  return out;
+}
+
+void XmlDocument::SerializeInto(std::string& out) const {
+  out.clear();
+  StringWriter writer(out);
   // format_no_declaration only stops pugixml from adding a declaration of its own; an explicit
   // declaration node would still be printed, so it is skipped here.
-  std::ostringstream out;
   for (const pugi::xml_node node : doc_.children()) {
     if (node.type() == pugi::node_declaration) continue;
-    node.print(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    node.print(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
   }
-  return out.str();
 }
 
 }  // namespace Engine

@@ -42,6 +42,8 @@ public:
   // The document as indented text without any declaration: two spaces per level, attributes in
   // double quotes, empty elements self-closing ("<a />"), a newline after each top-level node.
   std::string Serialize() const;
+  // The same text written into `out` (its old contents replaced, its storage reused).
+  void SerializeInto(std::string& out) const;
 
 private:
   pugi::xml_node Declaration() const;

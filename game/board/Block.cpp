@@ -19,7 +19,7 @@ void Block::OnEnable() {
     if (const colorData* d = colors->Find(true, thisBlockColorName)) DarkColorData = *d;
     if (const colorData* l = colors->Find(false, thisBlockColorName)) LightColorData = *l;
   }
-  subscription_ = Engine::SubscribeMember(ThemeManager::OnThemeChangedEvent, this, &Block::ThemeManager_OnThemeChangedEvent);
+  subscription_ = Engine::SubscribeMember<&Block::ThemeManager_OnThemeChangedEvent>(ThemeManager::OnThemeChangedEvent, this);
 }
 
 void Block::Start() {

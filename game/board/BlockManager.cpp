@@ -250,7 +250,7 @@ void BlockManager::InitializeBlocks() {
     // must bring it back again, not lose it.
     if (GamePlay::GamePlayMode == GameMode::timer) RestoreSavedTimer(*data, play);
   } else if (data) {
-    data->currentMoveData = data->GameDoc.Serialize();
+    data->GameDoc.SerializeInto(data->currentMoveData);
   }
   GameDataManager::PlayFromLastStatus = false;
 }
@@ -340,7 +340,7 @@ void BlockManager::ProcessUndo() {
     data->SetFixed("currentScore", "score", "0");
     // The board the undo left is the current one from now on: the next move's undo comes back
     // here, never to a board the player has already taken back.
-    data->currentMoveData = data->GameDoc.Serialize();
+    data->GameDoc.SerializeInto(data->currentMoveData);
   }
   hideUndo();
   data->lastMoveData.clear();

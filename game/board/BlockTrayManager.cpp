@@ -1,6 +1,7 @@
 #include "game/board/BlockTrayManager.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <utility>
@@ -26,7 +27,15 @@ constexpr int kSlots = 3;
 constexpr int kClassicTemplates = 19;  // outside hexa, plus and the tutorial only the first 19 take part
 constexpr float kSlideFromX = 50;
 
-std::string SuggestedElement(int s) { return "suggestedObject" + std::to_string(s); }
+// "suggestedObject1" to "suggestedObject3", made once: the hand is written after every move.
+const std::string& SuggestedElement(int s) {
+  static const std::array<std::string, kSlots> names = [] {
+    std::array<std::string, kSlots> n;
+    for (int i = 0; i < kSlots; ++i) n[static_cast<std::size_t>(i)] = "suggestedObject" + std::to_string(i + 1);
+    return n;
+  }();
+  return names[static_cast<std::size_t>(std::clamp(s, 1, kSlots) - 1)];
+}
 
 // How many templates, from the front of the list, take part in the draw.
 std::size_t TakenCount(std::size_t listSize, bool& wholeList) {
@@ -304,7 +313,7 @@ Engine::Routine BlockTrayManager::UpdateBlocksInCurrentMoveData() {
     if (!e) e = root.AppendChild(SuggestedElement(s));
     e.SetAttribute("objectName", SlotName(s));
   }
-  data->currentMoveData = snapshot->Serialize();
+  snapshot->SerializeInto(data->currentMoveData);
 }
 
 void BlockTrayManager::ResetGame() {

@@ -213,8 +213,9 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
     const int anchor = rules.IndexOf(row, column);
     if (anchor >= 0 && !board->BlockList[static_cast<std::size_t>(anchor)].isFilled) {
       const Engine::Color color = block->ObjectDetails.blockSpriteColor;
-      const std::string sprite = block->ObjectDetails.blockSprite;
-      const std::vector<BlockShapeDetails> offsets = block->ObjectDetails.objectBlocksids;
+      // Read in place: nothing below changes the piece before it goes to the pool.
+      const std::string& sprite = block->ObjectDetails.blockSprite;
+      const std::vector<BlockShapeDetails>& offsets = block->ObjectDetails.objectBlocksids;
       if (const Engine::Image* anchorImage = board->BlockList[static_cast<std::size_t>(anchor)].block.Get())
         piece->SetWorldPosition(anchorImage->GetObject()->WorldPosition());
       GameDataManager* data = GameDataManager::instance.Get();
@@ -254,7 +255,10 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
   ++play->TotalMoves;
   if (GamePlay::GamePlayMode == GameMode::bomb) play->BombCounter();
   // The settled move is stored as the autosave stores it; keep this the placement's last step.
-  if (GameDataManager* data = GameDataManager::instance.Get()) data->StoreGame();
+  // Outside bomb mode nothing has written the document since the snapshot, whose text is then
+  // the stored game's too.
+  if (GameDataManager* data = GameDataManager::instance.Get())
+    data->StoreGame(hadCell && GamePlay::GamePlayMode != GameMode::bomb ? &data->currentMoveData : nullptr);
 }
 
 }  // namespace Zorvik::Plenthor

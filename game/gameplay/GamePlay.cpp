@@ -1,6 +1,7 @@
 #include "game/gameplay/GamePlay.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -39,6 +40,22 @@ constexpr double kAnnounceCloseSeconds = 0.4;  // the game-over screen opens whi
 BlockData* FindCell(int row, int column) {
   BlockManager* board = BlockManager::instance.Get();
   return board ? board->FindBlock(row, column) : nullptr;
+}
+
+// "lastscore_classic", "bestscore_hexa" and the like, made once: each count-up stores under its
+// mode's keys.
+enum class ScoreKind { last = 0, best = 1 };
+const std::string& ScoreKey(ScoreKind kind, GameMode mode) {
+  static const std::array<std::array<std::string, 5>, 2> keys = [] {
+    std::array<std::array<std::string, 5>, 2> k;
+    for (std::size_t i = 0; i < 5; ++i) {
+      k[0][i] = std::string("lastscore_") + ModeName(static_cast<GameMode>(i));
+      k[1][i] = std::string("bestscore_") + ModeName(static_cast<GameMode>(i));
+    }
+    return k;
+  }();
+  const auto i = static_cast<std::size_t>(mode);
+  return keys[static_cast<std::size_t>(kind)][i < 5 ? i : 0];
 }
 
 }  // namespace
@@ -120,8 +137,9 @@ void GamePlay::SaveBoardData() {
   if (!data || !data->GameDoc.Root()) return;
   data->SetFixed("totalScore", "score", std::to_string(BestScore));
   data->SetFixed("currentScore", "score", std::to_string(Score));
-  data->lastMoveData = data->currentMoveData;
-  data->currentMoveData = data->GameDoc.Serialize();
+  // The current snapshot becomes the last one; the new one is written into the old one's storage.
+  data->lastMoveData.swap(data->currentMoveData);
+  data->GameDoc.SerializeInto(data->currentMoveData);
   if (GamePlayMode != GameMode::bomb)
     if (Engine::Button* undo = btnUndo.Get()) undo->GetObject()->SetActive(true);
   SetUndoAvailable(true);
@@ -174,11 +192,15 @@ Engine::Routine GamePlay::CheckForRowColumn() {
   // Found at once and kept as positions: the board's records are looked up again at each cell,
   // as a reset may rebuild them while the sequence runs. Each full row or column gives the timer
   // mode its 5 seconds as it is found.
+  // Both lists are lent from the screen's kept ones and given back at the end, so that a clear
+  // allocates nothing once one has run; a sequence ended early simply frees them.
   std::vector<std::pair<int, int>> cells;
+  cells.swap(clearCells_);
+  cells.clear();
   int found = 0;
   {
     const BoardRules& rules = board->Rules();
-    std::vector<int> full;
+    std::vector<int>& full = fullLines_;
     rules.FullLines(board->Filled(), full);
     for (const int l : full) {
       const BoardRules::Line& line = rules.Lines()[static_cast<std::size_t>(l)];
@@ -192,7 +214,10 @@ Engine::Routine GamePlay::CheckForRowColumn() {
     }
     found = static_cast<int>(full.size());
   }
-  if (found == 0) co_return;
+  if (found == 0) {
+    clearCells_.swap(cells);
+    co_return;
+  }
   PlayRandomClip(found == 1 ? SFX_SingleLine : found == 2 ? SFX_DoubleLine : SFX_MultiLine);
 
   // Each cell's time is counted from the start, not from the last wake-up, so that the frame's
@@ -204,6 +229,7 @@ Engine::Routine GamePlay::CheckForRowColumn() {
     ++visits;
     co_await Engine::WaitForSeconds(start + kClearStep * visits - Engine::Time::time());
   }
+  clearCells_.swap(cells);
   StartRoutine(UpdateScore((50 * found + 50) * found), kScoreRoutine);
 }
 
@@ -254,10 +280,10 @@ Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
   int counter = Score;
   Score = AddPoints(Score, ScoreToUpdate);
   const int target = Score;
-  const std::string mode = ModeName(GamePlayMode);
+  const GameMode mode = GamePlayMode;
   // The tutorial's points are scripted: they are no score of the mode, and no best to beat.
   const bool counts = !RunningTutorial();
-  if (counts) Engine::Prefs::SetInt("lastscore_" + mode, Score);
+  if (counts) Engine::Prefs::SetInt(ScoreKey(ScoreKind::last, mode), Score);
   if (Engine::Text* label = txtScore.Get()) label->GetObject()->SetLocalScale({1.2f, 1.2f, 1.2f});
   // Up to the score this call made, so that a count-up running beside it cannot stretch it; each
   // ends on the score of its moment. Points below ten would step by nothing and never end.
@@ -273,7 +299,7 @@ Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
   if (Engine::Text* label = txtScore.Get()) label->GetObject()->SetLocalScale(Engine::Vec3::One());
   if (counts && Score > BestScore) {
     BestScore = Score;
-    Engine::Prefs::SetInt("bestscore_" + mode, BestScore);
+    Engine::Prefs::SetInt(ScoreKey(ScoreKind::best, mode), BestScore);
     ShowBestScore();
   }
 }
@@ -288,16 +314,17 @@ void GamePlay::CheckForRestObjectPlacing() {
   const BlockTrayManager* tray = BlockTrayManager::instance.Get();
   BlockManager* board = BlockManager::instance.Get();
   if (!tray || !board) return;
-  std::vector<const Block*> pieces;
+  std::array<const Block*, 3> pieces{};
+  std::size_t held = 0;
   for (int s = 1; s <= 3; ++s)
     if (const Engine::Object* piece = tray->PieceIn(s))
-      if (const Block* block = piece->GetComponent<Block>()) pieces.push_back(block);
-  if (pieces.empty()) return;  // nothing to test: the game goes on
+      if (const Block* block = piece->GetComponent<Block>()) pieces[held++] = block;
+  if (held == 0) return;  // nothing to test: the game goes on
 
   const BoardRules& rules = board->Rules();
-  for (const Block* piece : pieces)
+  for (std::size_t p = 0; p < held; ++p)
     for (std::size_t i = 0; i < board->BlockList.size(); ++i)
-      if (board->BlockList[i].block && rules.Fits(board->Filled(), static_cast<int>(i), piece->ObjectDetails.objectBlocksids))
+      if (board->BlockList[i].block && rules.Fits(board->Filled(), static_cast<int>(i), pieces[p]->ObjectDetails.objectBlocksids))
         return;
   EndGame(Engine::Localization::Text("TipsNoPlace"));
 }

@@ -185,7 +185,8 @@ public:
   static void PlayClip(const std::string& clip);
   static void PlayRandomClip(const std::vector<std::string>& clips);
 
-  static constexpr const char* kClearRoutine = "CheckForRowColumn";
+  // Held as a string: the name is longer than a short string, and a clear checks it every move.
+  static inline const std::string kClearRoutine{"CheckForRowColumn"};
   static constexpr const char* kScoreRoutine = "UpdateScore";
   // The time bar's width at full time, in canvas units.
   static constexpr float kTimerBarWidth = 555;
@@ -230,6 +231,9 @@ private:
   double timeLeft_ = 120;
   Engine::SubscriptionId subscription_ = 0;
   BlockMove move_;
+  // Kept between clears (see CheckForRowColumn).
+  std::vector<std::pair<int, int>> clearCells_;
+  std::vector<int> fullLines_;
 };
 
 }  // namespace Zorvik::Plenthor

@@ -16,10 +16,11 @@ namespace Zorvik::Plenthor {
 
 namespace {
 
-// A burst is known in its pool by its template's name: the last part of the resource path.
-std::string TemplateName(const std::string& path) {
+// A burst is known in its pool by its template's name: the last part of the resource path,
+// written into `out`'s storage.
+void TemplateName(const std::string& path, std::string& out) {
   const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  out.assign(path, slash == std::string::npos ? 0 : slash + 1);
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ void ParticleManager::NewAnime(Engine::Object* obj) {
     return;
   }
 
-  const std::string name = TemplateName(*path);
+  std::string& name = templateName_;
+  TemplateName(*path, name);
   const Recover* pools = Recover::Instance.Get();
   Engine::Object* zone = particlePlayZone.Get();
   Engine::Object* burst = Recover::Take(pools ? pools->ParticlePool.Get() : nullptr, name);
@@ -68,8 +70,9 @@ void ParticleManager::NewAnime(Engine::Object* obj) {
 
   burst->SetActive(true);
   // Waking plays a burst that plays on awake; playing it again would spray it twice.
-  for (Engine::ParticleSystem* system : burst->GetComponentsInChildren<Engine::ParticleSystem>())
+  burst->ForEachComponentInChildren<Engine::ParticleSystem>([](Engine::ParticleSystem* system) {
     if (!system->IsEmitting()) system->Play();
+  });
   NewPS_ = burst;
   isTrash = 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Plays the particle burst of a cleared cell (or of a piece dropped in the trash) in the colour of
 // the cell's image. Bursts come from the pools when one of the right kind is idle there.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -29,6 +31,7 @@ public:
 
 private:
   Engine::Handle<Engine::Object> NewPS_;
+  std::string templateName_;  // the last burst's pool name, kept so that naming the next allocates nothing
 };
 
 }  // namespace Zorvik::Plenthor

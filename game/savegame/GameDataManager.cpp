@@ -358,7 +358,7 @@ void GameDataManager::OpenResumedGame(GameController& root) {
     else
       Engine::Log::Error("GameDataManager: the stored undo snapshot " + why + "; dropped");
   }
-  currentMoveData = GameDoc.Serialize();
+  GameDoc.SerializeInto(currentMoveData);
   ActivingLastSession = true;
   int trash = 0;
   Engine::NumberText::ParseInt(GetFixed("trashNum", "trashNum"), trash);
@@ -398,7 +398,7 @@ void GameDataManager::OnApplicationPause(bool paused) {
   if (paused) OnApplicationFocus(false);
 }
 
-void GameDataManager::StoreGame() {
+void GameDataManager::StoreGame(const std::string* serialized) {
   if (instance.Get() != this) return;
   const GameController* root = GameController::instance.Get();
   if (!root || !GamePlay::instance.Get()) return;
@@ -415,11 +415,17 @@ void GameDataManager::StoreGame() {
     return;
   }
   const ExtraManager* extra = ExtraManager::instance.Get();
-  SetFixed("trashNum", "trashNum", std::to_string(extra ? extra->trashNum : 0));
-  SetFixed("totalScore", "score", std::to_string(play->BestScore));
-  SetFixed("currentMode", "modeId", std::to_string(static_cast<int>(GamePlay::GamePlayMode)));
-  SetFixed("timerValue", "time", std::to_string(play->TimerValue));
-  Engine::Prefs::SetString(kGameDataKey, GameDoc.Serialize());
+  bool changed = SetFixed("trashNum", "trashNum", std::to_string(extra ? extra->trashNum : 0));
+  changed = SetFixed("totalScore", "score", std::to_string(play->BestScore)) || changed;
+  changed = SetFixed("currentMode", "modeId", std::to_string(static_cast<int>(GamePlay::GamePlayMode))) || changed;
+  changed = SetFixed("timerValue", "time", std::to_string(play->TimerValue)) || changed;
+  // The move's own text is the stored game unless the values above changed the document; else it
+  // is written again, into storage kept from the last time.
+  if (!serialized || changed) {
+    GameDoc.SerializeInto(storedText_);
+    serialized = &storedText_;
+  }
+  Engine::Prefs::SetString(kGameDataKey, *serialized);
   Engine::Prefs::SetString(kLastMoveKey, lastMoveData);
 }
 
@@ -482,12 +488,14 @@ void GameDataManager::removeBombNode(int rowId, int columnId) {
   while (Engine::XmlElement e = FindAt(GameDoc, "bomb", rowId, columnId)) root.RemoveChild(e);
 }
 
-void GameDataManager::SetFixed(const std::string& element, const std::string& attribute, const std::string& value) {
+bool GameDataManager::SetFixed(const std::string& element, const std::string& attribute, const std::string& value) {
   Engine::XmlElement root = GameDoc.Root();
-  if (!root) return;
+  if (!root) return false;
   Engine::XmlElement e = root.Child(element);
   if (!e) e = root.AppendChild(element);
+  else if (e.HasAttribute(attribute) && e.Attribute(attribute) == value) return false;
   e.SetAttribute(attribute, value);
+  return true;
 }
 
 std::string GameDataManager::GetFixed(const std::string& element, const std::string& attribute) const {

@@ -38,7 +38,9 @@ public:
   // it; after every settled move too (a placement's end, a discard, an undo), so a kill at any
   // moment loses at most the move in progress. Only while a game (or its settings menu or quit
   // dialog) is on top; a game that has ended is dropped from the store instead.
-  void StoreGame();
+  // `serialized`, when given, is the document's text as it stands (the move's undo snapshot, just
+  // written): stored as it is unless the fixed values written here change the document.
+  void StoreGame(const std::string* serialized = nullptr);
 
   // Resumes the stored game, or discards it when it has not scored, has no cells or is malformed.
   void CheckForLastStatus();
@@ -75,8 +77,9 @@ public:
   Engine::XmlElement createBombElement(int rowId, int columnId, int bomb);
   void removeBombNode(int rowId, int columnId);
 
-  // Sets the attribute of a fixed element of the document (`score` of `currentScore`, ...).
-  void SetFixed(const std::string& element, const std::string& attribute, const std::string& value);
+  // Sets the attribute of a fixed element of the document (`score` of `currentScore`, ...); false
+  // when it had that value already (the document is unchanged).
+  bool SetFixed(const std::string& element, const std::string& attribute, const std::string& value);
   std::string GetFixed(const std::string& element, const std::string& attribute) const;
 
   // The sprite number stored for a sprite the table does not hold (an empty cell's); a restored
@@ -94,6 +97,8 @@ private:
   void DiscardStoredGame(const std::string& why);
   // Opens the stored mode's play screen over the document.
   void OpenResumedGame(GameController& root);
+
+  std::string storedText_;  // the stored game's text, kept so that writing it again reuses the storage
 };
 
 }  // namespace Zorvik::Plenthor

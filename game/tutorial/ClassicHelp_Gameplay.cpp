@@ -89,7 +89,7 @@ void ClassicHelp_Gameplay::LayOutStartingBoard() {
     cell->isFilled = true;
     if (data) data->createBlockElement(s.row, s.column, look->SpriteColor, look->Sprite);
   }
-  if (data) data->currentMoveData = data->GameDoc.Serialize();
+  if (data) data->GameDoc.SerializeInto(data->currentMoveData);
 }
 
 Engine::Object* ClassicHelp_Gameplay::HelpText(int number) const {
