@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/app/App.h"
+#include "app/app/CommandLine.h"
 #include "app/driver/Driver.h"
 #include "app/driver/DriverHost.h"
 #include "engine/core/Log.h"
@@ -41,9 +42,9 @@
 
 namespace {
 using Platform::Sdl::EventTranslator;
+namespace CommandLine = Tessera::CommandLine;
 using Platform::Sdl::SdlPlatform;
 
-const char* kVersion = "tessera " TESSERA_VERSION;
 constexpr double kFixedFrame = 1.0 / 60.0;
 // While minimised nothing is drawn; the game still steps, ten times a second.
 constexpr double kMinimisedWait = 0.1;
@@ -59,51 +60,6 @@ struct RunStats {
   std::chrono::steady_clock::time_point firstFrameShown{};  // default when none was shown
   double wallSeconds = 0;                                   // of the frame loop
 };
-
-void Usage(std::ostream& out) {
-  out << "usage: tessera [options]\n"
-         "  --data-dir DIR     keep the store (settings, scores, the saved game) in DIR\n"
-         "                     (default: $XDG_DATA_HOME/tessera, usually ~/.local/share/tessera)\n"
-         "  --assets DIR       read the game's data files from DIR (default: ../share/tessera\n"
-         "                     beside the program, or $TESSERA_ASSETS)\n"
-         "  --lang NAME        play in that language this run (English, French, ...)\n"
-         "  --seed N           seed every random generator (repeatable games)\n"
-         "  --mode MODE        open the play screen of classic, plus, bomb, hexa or timer at once\n"
-         "  --frames N         run exactly N frames of 1/60 s, then end\n"
-         "  --screenshot FILE  with --frames (default 60): save the last frame as a PNG picture\n"
-         "  --script FILE      run the driver's commands from FILE (- for standard input) in the window,\n"
-         "                     one answer line each, as tessera-driver does (docs/driver.md); the store\n"
-         "                     is kept in memory unless --data-dir is given\n"
-         "  --size WxH         the window's size in pixels (default 540x960)\n"
-         "  --analytics-fail   the primary analytics client fails every report (tries the fallback)\n"
-         "  --stats            at the end, print frames, CPU time, first-frame time and peak memory\n"
-         "  --help, --version\n"
-         "Pictures without a display: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tessera --frames 30 "
-         "--screenshot shot.png\n";
-}
-
-bool ParseCount(const std::string& text, std::int64_t max, std::int64_t& out) {
-  if (text.empty() || text.size() > 12) return false;
-  std::int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v > max) return false;
-  out = v;
-  return true;
-}
-
-// "540x960": two whole numbers from 64 to 8192.
-bool ParseSize(const std::string& text, int& w, int& h) {
-  const auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  std::int64_t a = 0, b = 0;
-  if (!ParseCount(text.substr(0, x), 8192, a) || !ParseCount(text.substr(x + 1), 8192, b) || a < 64 || b < 64) return false;
-  w = static_cast<int>(a);
-  h = static_cast<int>(b);
-  return true;
-}
 
 void PrintStats(const RunStats& s, std::chrono::steady_clock::time_point started) {
   rusage usage{};
@@ -299,79 +255,53 @@ int main(int argc, char** argv) {
   std::optional<Zorvik::Plenthor::GameMode> mode;
   bool stats = false;
   std::string script;
-  bool seeded = false;
 
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << "tessera: " << a << " needs " << what << "\n";
-        std::exit(2);
-      }
-      return argv[++i];
+  std::int64_t seed = -1;
+  CommandLine::Parser parser("tessera", "Tessera, a block-placing puzzle game, in a window.", TESSERA_VERSION);
+  parser.AddPath("--data-dir", dataDir,
+                 "Keep the store (settings, scores, the saved game) in DIR\n(default: $XDG_DATA_HOME/tessera)")
+      ->type_name("DIR");
+  parser.AddPath("--assets", appOptions.assetsDir,
+                 "Read the game's data files from DIR\n(default: $TESSERA_ASSETS, else ../share/tessera beside the program)")
+      ->type_name("DIR");
+  parser.App().add_option("--lang", language, "Play in that language this run (English, French, ...)")->type_name("NAME");
+  parser.AddWholeNumber("--seed", seed, 0, 0xffffffffLL, "Seed every random generator (repeatable games)");
+  Zorvik::Plenthor::GameMode modeChoice{};
+  parser.AddMode("--mode", modeChoice, "Open the play screen of classic, plus, bomb, hexa or timer at once");
+  parser.AddWholeNumber("--frames", loopOptions.frames, 0, 10000000, "Run exactly N frames of 1/60 s, then end");
+  parser.AddPath("--screenshot", loopOptions.screenshotPath, "With --frames (default 60): save the last frame as a PNG picture")
+      ->type_name("FILE");
+  parser.AddPath("--script", script,
+                 "Run the driver's commands from FILE (- for standard input) in the window, one\n"
+                 "answer line each, as tessera-driver does (docs/driver.md); the store is kept in\n"
+                 "memory unless --data-dir is given")
+      ->type_name("FILE");
+  auto readSize = [&platformOptions](const std::string& text) {
+    // "540x960": two whole numbers from 64 to 8192.
+    auto side = [](const std::string& digits, int& out) {
+      if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+      out = std::stoi(digits);
+      return out >= 64 && out <= 8192;
     };
-    if (a == "--data-dir") {
-      dataDir = next("a folder");
-      if (dataDir.empty()) {
-        std::cerr << "tessera: --data-dir needs a folder\n";
-        return 2;
-      }
-    } else if (a == "--assets") {
-      appOptions.assetsDir = next("a folder");
-    } else if (a == "--lang") {
-      language = next("a language name");
-    } else if (a == "--seed") {
-      std::int64_t seed = 0;
-      if (!ParseCount(next("a number"), 0xffffffffLL, seed)) {
-        std::cerr << "tessera: --seed needs a whole number from 0 to 4294967295\n";
-        return 2;
-      }
-      appOptions.seed = static_cast<std::uint32_t>(seed);
-      seeded = true;
-    } else if (a == "--frames") {
-      std::int64_t frames = 0;
-      if (!ParseCount(next("a number"), 10000000LL, frames)) {
-        std::cerr << "tessera: --frames needs a whole number of frames (at most 10000000)\n";
-        return 2;
-      }
-      loopOptions.frames = frames;
-    } else if (a == "--screenshot") {
-      loopOptions.screenshotPath = next("a file name");
-    } else if (a == "--mode") {
-      const std::string name = next("a mode");
-      Zorvik::Plenthor::GameMode m;
-      if (!Zorvik::Plenthor::ParseGameMode(name, m)) {
-        std::cerr << "tessera: unknown mode " << name << "; the modes are classic, plus, bomb, hexa and timer\n";
-        return 2;
-      }
-      mode = m;
-    } else if (a == "--script") {
-      script = next("a file, or - for standard input");
-      if (script.empty()) {
-        std::cerr << "tessera: --script needs a file, or - for standard input\n";
-        return 2;
-      }
-    } else if (a == "--size") {
-      if (!ParseSize(next("a size"), platformOptions.windowWidth, platformOptions.windowHeight)) {
-        std::cerr << "tessera: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192 (540x960)\n";
-        return 2;
-      }
-    } else if (a == "--analytics-fail") {
-      Engine::Analytics::Local().SetPrimaryFails(true);
-    } else if (a == "--stats") {
-      stats = true;
-    } else if (a == "--help" || a == "-h") {
-      Usage(std::cout);
-      return 0;
-    } else if (a == "--version") {
-      std::cout << kVersion << "\n";
-      return 0;
-    } else {
-      std::cerr << "tessera: unknown option " << a << "\n";
-      Usage(std::cerr);
-      return 2;
-    }
-  }
+    const auto x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !side(text.substr(0, x), w) || !side(text.substr(x + 1), h))
+      throw CLI::ValidationError("--size", "needs WIDTHxHEIGHT in pixels, each from 64 to 8192 (540x960), not \"" + text + "\"");
+    platformOptions.windowWidth = w;
+    platformOptions.windowHeight = h;
+  };
+  parser.App().add_option_function<std::string>("--size", readSize, "The window's size in pixels (default 540x960)")->type_name("WxH");
+  parser.AddFlag("--analytics-fail", [] { Engine::Analytics::Local().SetPrimaryFails(true); },
+                 "The primary analytics client fails every report (tries the fallback)");
+  parser.AddFlag("--stats", stats, "At the end, print frames, CPU time, first-frame time and peak memory");
+  parser.AddFlag("--verbose", [] { Engine::Log::SetEchoDebug(true); },
+                 "Also print the debug lines (the window stack, the sound system's own messages)");
+  parser.App().footer(
+      "Pictures without a display: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tessera --frames 30 --screenshot shot.png");
+  if (const auto status = parser.Parse(argc, argv)) return *status;
+  if (parser.App().count("--mode") > 0) mode = modeChoice;
+  const bool seeded = seed >= 0;
+  if (seeded) appOptions.seed = static_cast<std::uint32_t>(seed);
   if (!script.empty() && (loopOptions.frames >= 0 || !loopOptions.screenshotPath.empty() || mode || seeded || stats)) {
     std::cerr << "tessera: with --script the script steps the frames, seeds, plays and takes pictures "
                  "(frames, seed, play, shot): --frames, --screenshot, --mode, --seed and --stats go without it\n";

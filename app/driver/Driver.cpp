@@ -745,7 +745,8 @@ json Driver::Dump() {
   d["prefs"] = prefs;
   json log = json::array();
   for (const auto& l : Engine::Log::Take())
-    log.push_back({{"level", l.level == Engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+    log.push_back({{"level", l.level == Engine::LogLevel::Error ? "error" : l.level == Engine::LogLevel::Debug ? "debug" : "info"},
+                   {"text", l.text}});
   d["log"] = log;
   json sounds = json::array();
   d["soundsDropped"] = device_.DroppedSounds();

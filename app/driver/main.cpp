@@ -1,47 +1,21 @@
 // tessera-driver: the app without a window, on the exact 1/60 s clock, driven one command per line,
 // or, with --bot, playing whole games by itself.
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/app/CommandLine.h"
 #include "app/driver/Bot.h"
 #include "app/driver/Driver.h"
 #include "engine/data/NumberText.h"
 #include "game/content/AssetPath.h"
-#include "game/gameplay/GameMode.h"
 #if TESSERA_GL_PICTURES
 #include "app/driver/GlPictures.h"
 #endif
 
 namespace {
-void Usage(std::ostream& out) {
-  out << "usage: tessera-driver [--script FILE] [--data-dir DIR | --user-data] [--screen W H] [--assets DIR] [--system-lang NAME]\n"
-         "       tessera-driver --version\n"
-         "       tessera-driver --bot [--mode MODE] [--games N] [--seed S] [--max-moves N] [--check] [--data-dir DIR] ...\n"
-         "Reads one command per line (from FILE or standard input) and answers each with one line of JSON.\n"
-         "Commands are listed by the command 'help' and in docs/driver.md.\n"
-         "The store lives in memory unless --data-dir DIR (DIR/tessera.db) or --user-data (the user's\n"
-         "data folder, as the desktop window keeps it) is given.\n"
-         "--system-lang NAME is the language the device reports as the system's (default English), read by\n"
-         "the first start: --system-lang French starts as a French desktop does.\n"
-         "--bot plays N games of MODE (classic, plus, bomb, hexa, timer or 0-4; default classic, 1 game,\n"
-         "seed 1) by itself and prints one JSON line per game and a summary line; --check checks the game\n"
-         "after every move (document, tray, bombs, score, no error line) and stops at the first failure.\n";
-}
-
-// A whole number in [lo, hi], or exit code 2.
-int WholeNumber(const std::string& option, const std::string& text, int lo, int hi) {
-  int v = 0;
-  if (!Engine::NumberText::ParseInt(text, v) || v < lo || v > hi) {
-    std::cerr << option << " needs a whole number from " << lo << " to " << hi << "\n";
-    std::exit(2);
-  }
-  return v;
-}
-
 int RunBot(const Tessera::Driver::Options& options, const Tessera::Bot::Options& botOptions) {
   Tessera::Driver driver(options);
   Tessera::Bot bot(driver, botOptions);
@@ -60,76 +34,54 @@ int main(int argc, char** argv) {
   Tessera::Driver::Options options;
   std::string script;
   bool bot = false;
-  bool botOption = false;  // an option that only the bot takes
+  bool userData = false;
   Tessera::Bot::Options botOptions;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << a << " needs " << what << "\n";
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--script") {
-      script = next("a file");
-    } else if (a == "--data-dir") {
-      options.dataDir = next("a folder");
-    } else if (a == "--user-data") {
-      options.dataDir = Tessera::UserDataDir();
-    } else if (a == "--assets") {
-      options.assetsDir = next("a folder");
-    } else if (a == "--system-lang") {
-      options.systemLanguage = next("a language name");
-    } else if (a == "--screen") {
-      float w = 0, h = 0;
-      if (!Engine::NumberText::ParseFloat(next("a width"), w) || !Engine::NumberText::ParseFloat(next("a height"), h) || w < 1 || h < 1) {
-        std::cerr << "--screen needs a width and a height in pixels\n";
-        return 2;
-      }
-      options.screen = {w, h};
-    } else if (a == "--bot") {
-      bot = true;
-    } else if (a == "--mode") {
-      const std::string mode = next("a mode");
-      if (!Zorvik::Plenthor::ParseGameMode(mode, botOptions.mode)) {
-        std::cerr << "unknown mode " << mode << " (classic, plus, bomb, hexa, timer or 0-4)\n";
-        return 2;
-      }
-      botOption = true;
-    } else if (a == "--games") {
-      botOptions.games = WholeNumber(a, next("a number"), 1, 1000000);
-      botOption = true;
-    } else if (a == "--seed") {
-      botOptions.seed = static_cast<std::uint32_t>(WholeNumber(a, next("a number"), 0, 2147483647));
-      botOption = true;
-    } else if (a == "--max-moves") {
-      botOptions.maxMoves = WholeNumber(a, next("a number"), 1, 2147483647);
-      botOption = true;
-    } else if (a == "--check") {
-      botOptions.check = true;
-      botOption = true;
-    } else if (a == "--help" || a == "-h") {
-      Usage(std::cout);
-      return 0;
-    } else if (a == "--version") {
-      std::cout << "tessera-driver " TESSERA_VERSION "\n";
-      return 0;
-    } else {
-      std::cerr << "unknown option " << a << "\n";
-      Usage(std::cerr);
-      return 2;
-    }
-  }
+  std::int64_t games = botOptions.games, seed = botOptions.seed, maxMoves = botOptions.maxMoves;
+  Tessera::CommandLine::Parser parser(
+      "tessera-driver",
+      "Tessera without a window, on the exact 1/60 s clock: reads one command per line (from FILE or standard\n"
+      "input) and answers each with one line of JSON. The command 'help' and docs/driver.md list the commands.",
+      TESSERA_VERSION);
+  CLI::App& cli = parser.App();
+  CLI::Option* scriptOption = parser.AddPath("--script", script, "Read the commands from FILE")->type_name("FILE");
+  CLI::Option* dataDir =
+      parser.AddPath("--data-dir", options.dataDir, "Keep the store in DIR/tessera.db (default: in memory)")->type_name("DIR");
+  parser.AddFlag("--user-data", userData, "Keep the store in the user's data folder, as the game's window does")->excludes(dataDir);
+  parser.AddPath("--assets", options.assetsDir,
+                 "Read the game's data files from DIR\n(default: $TESSERA_ASSETS, else ../share/tessera beside the program)")
+      ->type_name("DIR");
+  cli.add_option("--system-lang", options.systemLanguage,
+                 "The language the device reports as the system's (default English), read by the first\n"
+                 "start: --system-lang French starts as a French desktop does")
+      ->type_name("NAME");
+  auto readScreen = [&options](const std::vector<std::string>& size) {
+    float w = 0, h = 0;
+    if (size.size() != 2 || !Engine::NumberText::ParseFloat(size[0], w) || !Engine::NumberText::ParseFloat(size[1], h) ||
+        w < 1 || h < 1 || w > 16384 || h > 16384)
+      throw CLI::ValidationError("--screen", "needs a width and a height in pixels, from 1 to 16384");
+    options.screen = {w, h};
+  };
+  cli.add_option_function<std::vector<std::string>>("--screen", readScreen, "The screen's size in pixels (default 1080 1920)")
+      ->expected(2)
+      ->type_name("W H");
+  CLI::Option* botFlag = parser.AddFlag("--bot", bot, "Play whole games by itself: one JSON line per game, then a summary");
+  botFlag->excludes(scriptOption);
+  const std::string botOnly = " (with --bot)";
+  parser.AddMode("--mode", botOptions.mode, "The bot's mode: classic, plus, bomb, hexa, timer or 0-4 (default classic)" + botOnly)
+      ->needs(botFlag);
+  parser.AddWholeNumber("--games", games, 1, 1000000, "How many games the bot plays (default 1)" + botOnly)->needs(botFlag);
+  parser.AddWholeNumber("--seed", seed, 0, 2147483647, "The seed of the bot's first game (default 1)" + botOnly)->needs(botFlag);
+  parser.AddWholeNumber("--max-moves", maxMoves, 1, 2147483647, "A game given up after N moves (default 20000)" + botOnly)
+      ->needs(botFlag);
+  parser.AddFlag("--check", botOptions.check,
+               "Check the game after every move (document, tray, bombs, score, no error\nline) and stop at the first failure" + botOnly)
+      ->needs(botFlag);
+  if (const auto status = parser.Parse(argc, argv)) return *status;
+  botOptions.games = static_cast<int>(games);
+  botOptions.seed = static_cast<std::uint32_t>(seed);
+  botOptions.maxMoves = static_cast<int>(maxMoves);
+  if (userData) options.dataDir = Tessera::UserDataDir();
 
-  if (botOption && !bot) {
-    std::cerr << "--mode, --games, --seed, --max-moves and --check go with --bot\n";
-    return 2;
-  }
-  if (bot && !script.empty()) {
-    std::cerr << "--bot plays by itself and takes no --script\n";
-    return 2;
-  }
   // Without its words every screen would be blank buttons: say where we looked, and stop.
   Zorvik::Plenthor::Content::SetAssetsDir(options.assetsDir);
   if (const auto missing = Zorvik::Plenthor::Content::MissingAssetFiles(); !missing.empty()) {

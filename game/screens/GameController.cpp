@@ -139,7 +139,7 @@ Engine::Object* GameController::PopWindow() {
   PruneStack();
   if (WindowStack.empty()) return nullptr;
   Engine::Object* top = WindowStack.back().Get();
-  Engine::Log::Info(top->Name() + "  pop");  // a diagnostic of the stack, not an error
+  Engine::Log::Debug(top->Name() + "  pop");  // a diagnostic of the stack
   WindowStack.pop_back();
   return top;
 }

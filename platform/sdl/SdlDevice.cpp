@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlDevice.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -44,6 +47,47 @@ const char* Lookup(const char* language) {
     if (EqualsIgnoringCase(language, l.code)) return l.name;
   return nullptr;
 }
+
+// The libraries under the audio system (ALSA above all) write their own complaints straight to
+// the process's stderr: eight lines on a machine without a sound card, before ours says the same in
+// one. While the device is looked for, stderr goes to a scratch file, and what landed there comes
+// back as debug lines (shown with --verbose). Nothing of ours may log inside this scope.
+class AudioBackEndMessages {
+public:
+  AudioBackEndMessages() {
+    std::fflush(stderr);
+    scratch_ = std::tmpfile();
+    if (!scratch_) return;
+    saved_ = ::dup(STDERR_FILENO);
+    if (saved_ < 0 || ::dup2(::fileno(scratch_), STDERR_FILENO) < 0) {
+      if (saved_ >= 0) ::close(saved_);
+      std::fclose(scratch_);
+      scratch_ = nullptr;
+    }
+  }
+  ~AudioBackEndMessages() {
+    if (!scratch_) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    std::rewind(scratch_);
+    char line[512];
+    for (int kept = 0; kept < 64 && std::fgets(line, sizeof line, scratch_);) {
+      std::string text(line);
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+      if (text.empty()) continue;
+      Log::Debug("sound system: " + text);
+      ++kept;
+    }
+    std::fclose(scratch_);
+  }
+  AudioBackEndMessages(const AudioBackEndMessages&) = delete;
+  AudioBackEndMessages& operator=(const AudioBackEndMessages&) = delete;
+
+private:
+  std::FILE* scratch_ = nullptr;
+  int saved_ = -1;
+};
 
 std::string NewDeviceId() {
   // Not a secret, only distinct per installation: the system's entropy, mixed with the clock.
@@ -138,26 +182,32 @@ void SdlDevice::MakeClips() {
 bool SdlDevice::OpenAudio() {
   MakeClips();
   if (audioDevice_) return true;
-  if (!audioInitialised_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Info(std::string("no sound: the audio system did not start (") + SDL_GetError() + "); playing silent");
-      return false;
+  std::string failure;
+  {
+    const AudioBackEndMessages quiet;
+    if (!audioInitialised_) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        failure = std::string("no sound: the audio system did not start (") + SDL_GetError() + "); playing silent";
+      else
+        audioInitialised_ = true;
     }
-    audioInitialised_ = true;
+    if (audioInitialised_) {
+      SDL_AudioSpec want{};
+      want.freq = Audio::Mixer::kSampleRate;
+      want.format = AUDIO_F32SYS;
+      want.channels = 2;
+      want.samples = 1024;  // about 21 ms: small enough to feel immediate, large enough never to starve
+      want.callback = &SdlDevice::AudioCallback;
+      want.userdata = this;
+      mixer_.SetChannels(2);
+      SDL_AudioSpec have{};
+      // No changes allowed: SDL converts to whatever the hardware takes.
+      audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (!audioDevice_) failure = std::string("no sound device (") + SDL_GetError() + "); playing silent";
+    }
   }
-  SDL_AudioSpec want{};
-  want.freq = Audio::Mixer::kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;  // about 21 ms: small enough to feel immediate, large enough never to starve
-  want.callback = &SdlDevice::AudioCallback;
-  want.userdata = this;
-  mixer_.SetChannels(2);
-  SDL_AudioSpec have{};
-  // No changes allowed: SDL converts to whatever the hardware takes.
-  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!audioDevice_) {
-    Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silent");
+    Log::Info(failure);
     return false;
   }
   SDL_PauseAudioDevice(audioDevice_, 0);

@@ -39,6 +39,7 @@ constexpr std::uint32_t kTestSeed = 20240601u;
 
 void ResetEngine() {
   Engine::Log::SetEcho(false);
+  Engine::Log::SetEchoDebug(false);
   Engine::Log::Clear();
   Engine::Random::Seed(kTestSeed);
   Engine::Input::Reset();

@@ -177,7 +177,7 @@ TEST_F(ScreensStack, PushWindowRefusesAScreenAlreadyOnTheStack) {
   EXPECT_EQ(Stack(), (Names{"MainScreen", "Quit-Confirm-Game"}));
 }
 
-TEST_F(ScreensStack, PopWindowLogsTheTopsNameBelowErrorLevelAndPeekLeavesItThere) {
+TEST_F(ScreensStack, PopWindowLogsTheTopsNameAsADebugLineAndPeekLeavesItThere) {
   Engine::Object* dialog = root->SpawnUIScreen("Quit-Confirm-Game", true);
   EXPECT_EQ(root->PeekWindow(), dialog);
   EXPECT_EQ(Stack().size(), 2u);
@@ -185,15 +185,15 @@ TEST_F(ScreensStack, PopWindowLogsTheTopsNameBelowErrorLevelAndPeekLeavesItThere
   const auto lines = Engine::Log::Take();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().text, "Quit-Confirm-Game  pop");
-  // A diagnostic, so error lines keep meaning errors.
-  EXPECT_EQ(lines.back().level, Engine::LogLevel::Info);
+  // A diagnostic for whoever works on the game: not an error, and not in the player's terminal.
+  EXPECT_EQ(lines.back().level, Engine::LogLevel::Debug);
   EXPECT_EQ(Stack(), Names{"MainScreen"});
 
   root->PopWindow();
   Engine::Log::Clear();
   EXPECT_EQ(root->PopWindow(), nullptr);
   EXPECT_EQ(root->PeekWindow(), nullptr);
-  EXPECT_FALSE(Engine::Log::Contains("pop"));
+  EXPECT_TRUE(Engine::Log::Lines().empty());
 }
 
 TEST_F(ScreensStack, TheBackActionDecidesByTheTopScreensName) {

@@ -106,19 +106,18 @@ protected:
     fs::remove_all(dir, ec);
   }
 
-  // Runs the program; false with `skip` set when no GL context can be had on this machine.
-  bool RunDesktop(const std::string& mode, const fs::path& dataDir, const fs::path& png, std::string& skip) {
+  // Runs the program with `env` before it (stdout and stderr into `output`); false with `skip`
+  // set when no GL context can be had on this machine.
+  bool RunProgram(const std::string& env, const std::string& args, std::string& output, std::string& skip) {
 #ifndef TESSERA_DESKTOP_PATH
+    (void)env, (void)args, (void)output;
     skip = "the desktop program is not part of this build";
     return false;
 #else
     const fs::path log = dir / "run.log";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TESSERA_DESKTOP_PATH) +
-                            "' --frames " + std::to_string(kFrames) + " --seed " + std::to_string(kSeed) +
-                            " --screenshot '" + png.string() + "' --mode " + mode + " --data-dir '" +
-                            dataDir.string() + "' > '" + log.string() + "' 2>&1";
+    const std::string cmd = env + " '" + std::string(TESSERA_DESKTOP_PATH) + "' " + args + " > '" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
-    const std::string output = ReadAll(log);
+    output = ReadAll(log);
     if (status != 0) {
       for (const char* noGl : {"no OpenGL ES 2.0 context", "the window could not be opened", "no display could be opened"})
         if (output.find(noGl) != std::string::npos) {
@@ -129,6 +128,14 @@ protected:
     EXPECT_EQ(status, 0) << output;
     return status == 0;
 #endif
+  }
+
+  bool RunDesktop(const std::string& mode, const fs::path& dataDir, const fs::path& png, std::string& skip) {
+    std::string output;
+    return RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                      "--frames " + std::to_string(kFrames) + " --seed " + std::to_string(kSeed) + " --screenshot '" +
+                          png.string() + "' --mode " + mode + " --data-dir '" + dataDir.string() + "'",
+                      output, skip);
   }
 
   // The same game in-process: the seed, the mode and the frames of the program's run.
@@ -192,6 +199,34 @@ TEST_F(SdlDesktop, ThePictureIsThePhoneSizedWindowAsPng) {
   EXPECT_EQ(be32(20), static_cast<std::uint32_t>(kHeight));
   // The run ended in order: the store was written.
   EXPECT_TRUE(fs::exists(dir / "data" / "tessera.db"));
+}
+
+// No sound device is one line in the terminal: what the sound system's libraries say about it
+// themselves (ALSA writes eight lines on a machine without a card) is kept for --verbose.
+TEST_F(SdlDesktop, NoSoundDeviceIsOneLineAtStart) {
+  // A device name that no machine has: ALSA looks for it and complains, on every machine.
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=tessera-no-such-device";
+  const std::string args = "--frames 2 --data-dir '" + (dir / "data").string() + "'";
+  std::string output, skip;
+  if (!RunProgram(env, args, output, skip)) {
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    return;
+  }
+  std::istringstream lines(output);
+  int soundLines = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_EQ(line.find("[debug]"), std::string::npos) << output;
+    soundLines += line.find("sound") != std::string::npos;
+  }
+  EXPECT_EQ(soundLines, 1) << output;
+  EXPECT_NE(output.find("[info] no sound"), std::string::npos) << output;
+
+  ASSERT_TRUE(RunProgram(env, args + " --verbose", output, skip)) << skip;
+  EXPECT_NE(output.find("[info] no sound"), std::string::npos) << output;
+  if (output.find("ALSA:") != std::string::npos) {  // ALSA itself was asked, and its own words are there now
+    EXPECT_NE(output.find("[debug] sound system: ALSA lib"), std::string::npos) << output;
+  }
 }
 
 TEST_F(SdlDesktop, EmptyAndFilledCellsShowTheirThemeColoursInBothThemes) {
