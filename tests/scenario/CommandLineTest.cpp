@@ -122,6 +122,7 @@ TEST_F(CommandLine, ABadCommandLineIsOneClearMessageAndStatusTwo) {
       {false, "--mode", "--mode"},
       {false, "--stats=3", "stats"},
       {false, "--screenshot ''", "--screenshot"},
+      {false, "--size=10x10", "--size: needs WIDTHxHEIGHT"},
       {false, "--window-of-doom", "--window-of-doom"},
   };
   for (const Case& c : cases) {
