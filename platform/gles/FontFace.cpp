@@ -16,6 +16,8 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <hb.h>
+
 #include <cmath>
 #include <fstream>
 
@@ -24,8 +26,16 @@ namespace {
 constexpr std::size_t kMaxFontBytes = 64u << 20;  // far above any real font; a guard against odd files
 }
 
+FontFace::~FontFace() {
+  if (shaper_) hb_font_destroy(shaper_);
+}
+
 bool FontFace::Load(const std::string& path, std::string* error) {
-  loaded_ = false;
+  // HarfBuzz reads the bytes in place: they never move once a face is loaded.
+  if (loaded_) {
+    if (error) *error = "the font " + path_ + " is already loaded";
+    return false;
+  }
   path_ = path;
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -50,6 +60,17 @@ bool FontFace::Load(const std::string& path, std::string* error) {
   if (offset < 0 || !stbtt_InitFont(&info_, d, offset)) return fail("the font " + path + " could not be parsed");
   stbtt_GetFontVMetrics(&info_, &ascent_, &descent_, &lineGap_);
   if (ascent_ - descent_ <= 0) return fail("the font " + path + " has no usable line height");
+  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(d), static_cast<unsigned>(data_.size()),
+                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_face_t* face = hb_face_create(blob, 0);
+  hb_blob_destroy(blob);
+  shaper_ = hb_font_create(face);
+  hb_face_destroy(face);
+  if (!shaper_ || hb_face_get_upem(hb_font_get_face(shaper_)) == 0) {
+    if (shaper_) hb_font_destroy(shaper_);
+    shaper_ = nullptr;
+    return fail("the font " + path + " could not be read for shaping");
+  }
   loaded_ = true;
   return true;
 }
@@ -69,11 +90,6 @@ int FontFace::Advance(int glyph) const {
   int advance = 0, bearing = 0;
   stbtt_GetGlyphHMetrics(&info_, glyph, &advance, &bearing);
   return advance;
-}
-
-int FontFace::Kerning(int left, int right) const {
-  if (!loaded_ || left == 0 || right == 0) return 0;
-  return stbtt_GetGlyphKernAdvance(&info_, left, right);
 }
 
 RasterImage FontFace::Rasterize(int glyph, float scale, int& left, int& top) const {

@@ -1,11 +1,13 @@
 #pragma once
-// One TrueType font file, read whole and parsed by stb_truetype: metrics for layout and glyph
-// pictures on demand. Pure CPU; no GL.
+// One font file (TrueType or CFF outlines), read whole: HarfBuzz shapes text with it, stb_truetype
+// draws its glyph pictures on demand. Pure CPU; no GL.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <stb/stb_truetype.h>
+
+struct hb_font_t;
 
 #include "platform/gles/RasterImage.h"
 
@@ -14,10 +16,12 @@ namespace Platform::Gles {
 class FontFace {
 public:
   FontFace() = default;
+  ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
-  // False, with the reason in `error`, when the file is missing, unreadable or not a font.
+  // False, with the reason in `error`, when the file is missing, unreadable or not a font. A face
+  // loads once: a second Load on a loaded face is refused.
   bool Load(const std::string& path, std::string* error);
   bool Loaded() const { return loaded_; }
   const std::string& Path() const { return path_; }
@@ -29,7 +33,8 @@ public:
   bool HasGlyph(std::uint32_t codepoint) const { return GlyphIndex(codepoint) != 0; }
   // In font units.
   int Advance(int glyph) const;
-  int Kerning(int left, int right) const;
+  // The face as HarfBuzz shapes with it, its scale in font units; null until loaded.
+  hb_font_t* Shaper() const { return shaper_; }
   int Ascent() const { return ascent_; }
   int Descent() const { return descent_; }  // negative: below the baseline
   int LineGap() const { return lineGap_; }
@@ -42,6 +47,7 @@ public:
 private:
   std::vector<unsigned char> data_;
   stbtt_fontinfo info_{};
+  hb_font_t* shaper_ = nullptr;
   bool loaded_ = false;
   std::string path_;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;

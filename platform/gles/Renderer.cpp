@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Localization.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RenderTarget.h"
 #include "engine/ui/Text.h"
 #include "platform/gles/FontFace.h"
+#include "platform/gles/FontSet.h"
 #include "platform/gles/GlyphCache.h"
 #include "platform/gles/QuadBatch.h"
 #include "platform/gles/SpriteCache.h"
@@ -26,7 +30,8 @@ using namespace Engine;
 namespace {
 
 constexpr int kPageSize = 1024;
-constexpr float kMaxCoordinate = 1e7f;  // clip-space values past this are nonsense from a broken transform
+constexpr float kMaxCoordinate = 1e7f;
+constexpr std::size_t kMaxLayouts = 2048;  // texts remembered laid out; past it they are laid out afresh  // clip-space values past this are nonsense from a broken transform
 
 float ColumnLength(float a, float b) { return std::sqrt(a * a + b * b); }
 
@@ -39,6 +44,16 @@ void ClearErrors() {
 
 Renderer::Renderer() = default;
 
+std::string Renderer::DefaultFontDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path base = ec ? fs::path(".") : program.parent_path();
+  const fs::path buildTree = base / "fonts";
+  if (fs::is_regular_file(buildTree / "fonts.tsv", ec)) return buildTree.string();
+  return (base / ".." / "share" / "tessera" / "fonts").lexically_normal().string();
+}
+
 Renderer::~Renderer() { Release(); }
 
 void Renderer::Release() {
@@ -47,6 +62,7 @@ void Renderer::Release() {
   glyphs_.reset();
   atlas_.reset();
   batch_.reset();
+  layouts_.clear();
   ready_ = false;
 }
 
@@ -57,13 +73,12 @@ bool Renderer::Init(const std::string& fontDir, std::string* error) {
     Release();
     return false;
   };
-  const std::string dir = fontDir.empty() ? std::string(kDefaultFontDir) : fontDir;
-  regular_ = std::make_unique<FontFace>();
-  bold_ = std::make_unique<FontFace>();
+  const std::string dir = fontDir.empty() ? DefaultFontDir() : fontDir;
+  fonts_ = std::make_unique<FontSet>();
   std::string why;
-  if (!regular_->Load(dir + "/DejaVuSans.ttf", &why) || !bold_->Load(dir + "/DejaVuSans-Bold.ttf", &why))
-    return fail(why + "; install the DejaVu fonts (Debian: apt install fonts-dejavu-core) or give the folder that holds "
-                      "DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+  if (!fonts_->Load(dir, &why))
+    return fail(why + "; the build makes the fonts from Debian's Noto fonts (apt install fonts-noto-core "
+                      "fonts-noto-cjk fonttools), or name the folder that holds fonts.tsv with $TESSERA_FONTS");
 
   const GLubyte* version = glGetString(GL_VERSION);
   if (!version)
@@ -165,37 +180,52 @@ void Renderer::DrawText(const DrawItem& item, const Projection& projection, Pain
   const int rasterPixels = GlyphCache::PixelSize(fontSize * pixelsPerLocal);
   if (rasterPixels <= 0) return;  // too small to see
 
-  const FontFace& font = item.bold ? *bold_ : *regular_;
-  const int fontId = item.bold ? 1 : 0;
   const Vec2 size = item.size;
   const Vec2 min = item.min;
-  const std::vector<TextLine> lines = TextLayout::Lay(font, *item.name, fontSize, size.x > 0 ? size.x : 0.0f);
+  const LaidText& laid = Layout(item, size.x > 0 ? size.x : 0.0f);
+  const std::vector<TextLine>& lines = laid.lines;
   if (lines.empty()) return;
 
   // The block of lines is centred vertically in the rectangle.
-  const float lineHeight = TextLayout::LineHeight(font, fontSize);
-  const float ascent = TextLayout::Ascent(font, fontSize);
-  const float block = static_cast<float>(lines.size() - 1) * lineHeight + ascent + TextLayout::Descent(font, fontSize);
-  const float firstBaseline = min.y + size.y - (size.y - block) * 0.5f - ascent;
+  const float block = static_cast<float>(lines.size() - 1) * laid.lineHeight + laid.ascent + laid.descent;
+  const float firstBaseline = min.y + size.y - (size.y - block) * 0.5f - laid.ascent;
   const float perPixel = fontSize / static_cast<float>(rasterPixels);  // local units per raster pixel
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const TextLine& line = lines[i];
-    const float baseline = firstBaseline - static_cast<float>(i) * lineHeight;
+    const float baseline = firstBaseline - static_cast<float>(i) * laid.lineHeight;
+    // A right-to-left paragraph starts at the right: its left and right alignments swap.
+    Text::Alignment alignment = item.alignment;
+    if (line.rightToLeft && alignment != Text::Alignment::Center)
+      alignment = alignment == Text::Alignment::Left ? Text::Alignment::Right : Text::Alignment::Left;
     float x0 = min.x;
-    if (item.alignment == Text::Alignment::Center) x0 += (size.x - line.width) * 0.5f;
-    else if (item.alignment == Text::Alignment::Right) x0 += size.x - line.width;
+    if (alignment == Text::Alignment::Center) x0 += (size.x - line.width) * 0.5f;
+    else if (alignment == Text::Alignment::Right) x0 += size.x - line.width;
     for (const LaidGlyph& g : line.glyphs) {
-      const GlyphCache::Glyph* glyph = glyphs_->Find(font, fontId, g.glyph, rasterPixels);
+      const GlyphCache::Glyph* glyph = glyphs_->Find(fonts_->Face(g.face), g.face, g.glyph, rasterPixels);
       if (!glyph || !glyph->region.Valid()) continue;
       const AtlasRegion& r = glyph->region;
       const float left = x0 + g.x + glyph->left * perPixel;
-      const float top = baseline - glyph->top * perPixel;
+      const float top = baseline + g.y - glyph->top * perPixel;
       const Vec2 lo{left, top - static_cast<float>(r.height) * perPixel};
       const Vec2 hi{left + static_cast<float>(r.width) * perPixel, top};
       DrawRegion(world, projection, lo, hi, r, r.u0, r.v0, r.u1, r.v1, paint);
     }
   }
+}
+
+const LaidText& Renderer::Layout(const DrawItem& item, float width) {
+  const std::string& language = Localization::CurrentLanguage();
+  std::string key;
+  key.reserve(item.name->size() + language.size() + 24);
+  key.append(*item.name).push_back('\0');
+  key.append(language).push_back('\0');
+  key.append(std::to_string(item.fontSize)).push_back(item.bold ? 'b' : 'r');
+  key.append(std::to_string(width));
+  auto it = layouts_.find(key);
+  if (it != layouts_.end()) return it->second;
+  if (layouts_.size() >= kMaxLayouts) layouts_.clear();
+  return layouts_[key] = TextLayout::Lay(*fonts_, item.bold, language, *item.name, static_cast<float>(item.fontSize), width);
 }
 
 void Renderer::DrawPass(const DrawList& list, const Projection& projection) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -27,26 +28,28 @@ struct RenderTarget;
 
 namespace Platform::Gles {
 
-class FontFace;
+class FontSet;
 class GlyphCache;
 class QuadBatch;
 class SpriteCache;
 class TextureAtlas;
 struct AtlasRegion;
+struct LaidText;
 
 class Renderer {
 public:
-  static constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
-
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `fontDir` (empty: kDefaultFontDir), checks
-  // the current context and builds the shader. False, with what to install in `error`, when a font
-  // or a GL feature is missing; the renderer then draws nothing.
+  // Loads the fonts `fontDir` lists in its fonts.tsv (empty: DefaultFontDir()), checks the current
+  // context and builds the shader. False, with what to do in `error`, when the fonts or a GL feature
+  // are missing; the renderer then draws nothing.
   bool Init(const std::string& fontDir, std::string* error);
+  // The fonts beside the running program: fonts/ in a build folder (made by the build), else
+  // ../share/tessera/fonts where it is installed.
+  static std::string DefaultFontDir();
   bool Ready() const { return ready_; }
   // Frees every GL object. The context must still be current.
   void Release();
@@ -81,7 +84,11 @@ private:
                         std::uint32_t screenFramebuffer);
   static bool ToPaint(Engine::Color color, Paint& out);
 
-  std::unique_ptr<FontFace> regular_, bold_;
+  // A text's lines for as long as its words, size, width, weight and language stay the same.
+  const LaidText& Layout(const Engine::DrawItem& item, float width);
+
+  std::unique_ptr<FontSet> fonts_;
+  std::unordered_map<std::string, LaidText> layouts_;
   std::unique_ptr<TextureAtlas> atlas_;
   std::unique_ptr<SpriteCache> sprites_;
   std::unique_ptr<GlyphCache> glyphs_;

@@ -1,10 +1,275 @@
 #include "platform/gles/TextLayout.h"
 
+#include <fribidi.h>
+#include <hb.h>
+
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "platform/gles/FontFace.h"
+#include "platform/gles/FontSet.h"
 
 namespace Platform::Gles {
+namespace {
+
+static_assert(sizeof(FriBidiChar) == sizeof(std::uint32_t) && sizeof(hb_codepoint_t) == sizeof(std::uint32_t));
+
+// A paragraph longer than this is cut: far beyond any text of the game.
+constexpr std::size_t kMaxParagraph = 1u << 16;
+
+// Chinese and Japanese text breaks between characters: Han, kana, CJK punctuation, full-width forms.
+bool BreaksAround(std::uint32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+// Never at the start of a line: closing marks, small kana, the long vowel mark.
+bool NoBreakBefore(std::uint32_t c) {
+  constexpr std::u32string_view kClosers = U"、。，．：；？！）」』】〕〉》ー々ゝゞぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・.,:;?!)]}%";
+  return kClosers.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+// Never at the end of a line: opening marks.
+bool NoBreakAfter(std::uint32_t c) {
+  constexpr std::u32string_view kOpeners = U"（「『【〔〈《([{";
+  return kOpeners.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+// Marks, joiners and variation selectors belong to the letter before them.
+bool JoinsPrevious(hb_unicode_funcs_t* unicode, std::uint32_t c) {
+  if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F)) return true;
+  const hb_unicode_general_category_t cat = hb_unicode_general_category(unicode, c);
+  return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+         cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+// The script a letter's run goes by: shared punctuation and digits take their neighbour's, and
+// kana go with Han, so a Japanese sentence is drawn with one face.
+hb_script_t RunScript(hb_unicode_funcs_t* unicode, std::uint32_t c) {
+  const hb_script_t s = hb_unicode_script(unicode, c);
+  if (s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA || s == HB_SCRIPT_BOPOMOFO) return HB_SCRIPT_HAN;
+  if (s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN) return HB_SCRIPT_INVALID;
+  return s;
+}
+
+struct ShapedGlyph {
+  int glyph;
+  std::size_t cluster;  // the paragraph's character it starts at
+  float advance, dx, dy;
+};
+
+struct Run {
+  std::size_t begin, end;  // characters
+  int face;
+  FriBidiLevel level;
+  std::vector<ShapedGlyph> glyphs;  // in drawing order (reversed for a right-to-left run)
+};
+
+class ParagraphLayout {
+public:
+  ParagraphLayout(const FontSet& fonts, const std::vector<int>& order, float fontSize, std::vector<bool>& used)
+      : fonts_(fonts), order_(order), fontSize_(fontSize), used_(used) {}
+
+  void Lay(const std::vector<std::uint32_t>& p, float maxWidth, std::vector<TextLine>& lines) {
+    const std::size_t n = p.size();
+    if (n == 0) {
+      lines.emplace_back();
+      return;
+    }
+    const bool rtl = Levels(p);
+    Faces(p);
+    Shape(p);
+    // Widths come from the shaped advances, each counted at the character its cluster starts at.
+    std::vector<float> prefix(n + 1, 0);
+    {
+      std::vector<float> advance(n, 0);
+      for (const Run& r : runs_)
+        for (const ShapedGlyph& g : r.glyphs) advance[g.cluster] += g.advance;
+      for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + advance[i];
+    }
+    auto trimmed = [&](std::size_t a, std::size_t b) {
+      while (b > a && p[b - 1] == ' ') --b;
+      return b;
+    };
+    auto width = [&](std::size_t a, std::size_t b) { return prefix[trimmed(a, b)] - prefix[a]; };
+
+    // Where a line may start: after spaces, and between Chinese or Japanese characters.
+    std::vector<std::size_t> breaks;
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::uint32_t before = p[i - 1], here = p[i];
+      if (before == ' ' && here != ' ') breaks.push_back(i);
+      else if (before != ' ' && here != ' ' && (BreaksAround(before) || BreaksAround(here)) && !NoBreakBefore(here) &&
+               !NoBreakAfter(before) && !JoinsPrevious(unicode_, here))
+        breaks.push_back(i);
+    }
+    breaks.push_back(n);
+
+    std::size_t start = 0, fits = 0;  // fits: the furthest break that keeps the line inside the width
+    for (std::size_t at : breaks) {
+      if (maxWidth <= 0 || width(start, at) <= maxWidth * 1.0001f || fits == 0) {
+        fits = at;
+        continue;
+      }
+      lines.push_back(Line(start, trimmed(start, fits), rtl));
+      start = fits;
+      fits = at;
+    }
+    lines.push_back(Line(start, trimmed(start, n), rtl));
+  }
+
+private:
+  // The paragraph's embedding levels; true when it reads right to left.
+  bool Levels(const std::vector<std::uint32_t>& p) {
+    const auto len = static_cast<FriBidiStrIndex>(p.size());
+    const auto* chars = reinterpret_cast<const FriBidiChar*>(p.data());
+    std::vector<FriBidiCharType> types(p.size());
+    std::vector<FriBidiBracketType> brackets(p.size());
+    levels_.assign(p.size(), 0);
+    fribidi_get_bidi_types(chars, len, types.data());
+    fribidi_get_bracket_types(chars, len, types.data(), brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_ON;
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels_.data())) {
+      std::fill(levels_.begin(), levels_.end(), FriBidiLevel{0});
+      return false;
+    }
+    return FRIBIDI_IS_RTL(base);
+  }
+
+  // Each character's face: per run of one script, the first face that has the most of its letters;
+  // a letter that face lacks from the first face that has it.
+  void Faces(const std::vector<std::uint32_t>& p) {
+    const std::size_t n = p.size();
+    scripts_.assign(n, HB_SCRIPT_INVALID);
+    hb_script_t last = HB_SCRIPT_INVALID;
+    for (std::size_t i = 0; i < n; ++i) {
+      const hb_script_t s = RunScript(unicode_, p[i]);
+      scripts_[i] = s == HB_SCRIPT_INVALID ? last : s;
+      if (s != HB_SCRIPT_INVALID) last = s;
+    }
+    // Leading shared characters take the first script after them.
+    hb_script_t first = HB_SCRIPT_COMMON;
+    for (hb_script_t s : scripts_)
+      if (s != HB_SCRIPT_INVALID) {
+        first = s;
+        break;
+      }
+    for (hb_script_t& s : scripts_) {
+      if (s != HB_SCRIPT_INVALID) break;
+      s = first;
+    }
+
+    faces_.assign(n, order_.front());
+    for (std::size_t a = 0; a < n;) {
+      std::size_t b = a + 1;
+      while (b < n && scripts_[b] == scripts_[a]) ++b;
+      int best = order_.front();
+      std::size_t bestCount = 0;
+      for (int face : order_) {
+        std::size_t count = 0;
+        for (std::size_t i = a; i < b; ++i) count += fonts_.Face(face).GlyphIndex(p[i]) != 0 ? 1 : 0;
+        if (count > bestCount) best = face, bestCount = count;
+        if (count == b - a) break;
+      }
+      for (std::size_t i = a; i < b; ++i) {
+        faces_[i] = best;
+        if (fonts_.Face(best).GlyphIndex(p[i]) != 0) continue;
+        if (i > a && JoinsPrevious(unicode_, p[i])) {
+          faces_[i] = faces_[i - 1];
+          continue;
+        }
+        for (int face : order_)
+          if (fonts_.Face(face).GlyphIndex(p[i]) != 0) {
+            faces_[i] = face;
+            break;
+          }
+      }
+      a = b;
+    }
+  }
+
+  // Runs of one level, face and script, shaped with the whole paragraph as context.
+  void Shape(const std::vector<std::uint32_t>& p) {
+    const std::size_t n = p.size();
+    runs_.clear();
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (std::size_t a = 0; a < n;) {
+      std::size_t b = a + 1;
+      while (b < n && levels_[b] == levels_[a] && faces_[b] == faces_[a] && scripts_[b] == scripts_[a]) ++b;
+      Run run{a, b, faces_[a], levels_[a], {}};
+      const FontFace& face = fonts_.Face(run.face);
+      const float scale = face.ScaleForEm(fontSize_);
+      hb_buffer_clear_contents(buffer);
+      hb_buffer_add_codepoints(buffer, p.data(), static_cast<int>(n), static_cast<unsigned>(a), static_cast<int>(b - a));
+      hb_buffer_set_direction(buffer, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+      hb_buffer_set_script(buffer, scripts_[a]);
+      hb_buffer_guess_segment_properties(buffer);
+      hb_shape(face.Shaper(), buffer, nullptr, 0);
+      unsigned count = 0;
+      const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+      const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+      run.glyphs.reserve(count);
+      for (unsigned i = 0; i < count; ++i) {
+        const std::size_t cluster = std::min<std::size_t>(std::max<std::size_t>(info[i].cluster, a), b - 1);
+        run.glyphs.push_back({static_cast<int>(info[i].codepoint), cluster, static_cast<float>(pos[i].x_advance) * scale,
+                              static_cast<float>(pos[i].x_offset) * scale, static_cast<float>(pos[i].y_offset) * scale});
+      }
+      runs_.push_back(std::move(run));
+      a = b;
+    }
+    hb_buffer_destroy(buffer);
+  }
+
+  // Characters [a, e) as one line, its runs in visual order (the bidirectional algorithm's L2).
+  TextLine Line(std::size_t a, std::size_t e, bool rtl) {
+    TextLine line;
+    line.rightToLeft = rtl;
+    struct Piece {
+      FriBidiLevel level;
+      const Run* run;
+    };
+    std::vector<Piece> pieces;
+    int highest = 0, lowestOdd = FRIBIDI_BIDI_MAX_EXPLICIT_LEVEL + 2;
+    for (const Run& r : runs_) {
+      if (r.end <= a || r.begin >= e) continue;
+      pieces.push_back({r.level, &r});
+      highest = std::max(highest, static_cast<int>(r.level));
+      if (r.level & 1) lowestOdd = std::min(lowestOdd, static_cast<int>(r.level));
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level)
+      for (std::size_t i = 0; i < pieces.size();) {
+        if (pieces[i].level < level) {
+          ++i;
+          continue;
+        }
+        std::size_t j = i;
+        while (j < pieces.size() && pieces[j].level >= level) ++j;
+        std::reverse(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+      }
+    float pen = 0;
+    for (const Piece& piece : pieces)
+      for (const ShapedGlyph& g : piece.run->glyphs) {
+        if (g.cluster < a || g.cluster >= e) continue;
+        line.glyphs.push_back({piece.run->face, g.glyph, pen + g.dx, g.dy});
+        pen += g.advance;
+        used_[static_cast<std::size_t>(piece.run->face)] = true;
+      }
+    line.width = pen;
+    return line;
+  }
+
+  const FontSet& fonts_;
+  const std::vector<int>& order_;
+  float fontSize_;
+  std::vector<bool>& used_;
+  hb_unicode_funcs_t* unicode_ = hb_unicode_funcs_get_default();
+  std::vector<FriBidiLevel> levels_;
+  std::vector<hb_script_t> scripts_;
+  std::vector<int> faces_;
+  std::vector<Run> runs_;
+};
+
+}  // namespace
 
 std::vector<std::uint32_t> TextLayout::DecodeUtf8(const std::string& text) {
   constexpr std::uint32_t kReplacement = 0xFFFD;
@@ -53,79 +318,39 @@ std::vector<std::uint32_t> TextLayout::DecodeUtf8(const std::string& text) {
   return out;
 }
 
-float TextLayout::LineHeight(const FontFace& font, float fontSize) {
-  return static_cast<float>(font.Ascent() - font.Descent() + font.LineGap()) * font.ScaleForEm(fontSize);
-}
-
-float TextLayout::Ascent(const FontFace& font, float fontSize) {
-  return static_cast<float>(font.Ascent()) * font.ScaleForEm(fontSize);
-}
-
-float TextLayout::Descent(const FontFace& font, float fontSize) {
-  return -static_cast<float>(font.Descent()) * font.ScaleForEm(fontSize);
-}
-
-std::vector<TextLine> TextLayout::Lay(const FontFace& font, const std::string& text, float fontSize, float maxWidth) {
-  std::vector<TextLine> lines;
-  const float scale = font.ScaleForEm(fontSize);
-  if (!(scale > 0)) return lines;
-  const bool wrap = std::isfinite(maxWidth) && maxWidth > 0;
-  const int spaceGlyph = font.GlyphIndex(' ');
-  const float spaceAdvance = static_cast<float>(font.Advance(spaceGlyph)) * scale;
-
-  TextLine line;
-  float pen = 0;
-  int pendingSpaces = 0;
-  std::vector<LaidGlyph> word;
-  float wordWidth = 0;
-
-  auto placeWord = [&] {
-    if (word.empty()) return;
-    const float gap = static_cast<float>(pendingSpaces) * spaceAdvance;
-    if (wrap && !line.glyphs.empty() && pen + gap + wordWidth > maxWidth * 1.0001f) {
-      lines.push_back(std::move(line));
-      line = TextLine{};
-      pen = 0;
-    } else {
-      pen += gap;  // spaces between words, or leading the paragraph
-    }
-    for (LaidGlyph g : word) line.glyphs.push_back({g.glyph, pen + g.x});
-    pen += wordWidth;
-    line.width = pen;
-    word.clear();
-    wordWidth = 0;
-    pendingSpaces = 0;
-  };
-  auto endLine = [&] {
-    placeWord();
-    lines.push_back(std::move(line));
-    line = TextLine{};
-    pen = 0;
-    pendingSpaces = 0;
-  };
-
-  int previous = 0;
+LaidText TextLayout::Lay(const FontSet& fonts, bool bold, const std::string& language, const std::string& text,
+                         float fontSize, float maxWidth) {
+  LaidText out;
+  if (!fonts.Loaded() || !(fontSize > 0) || !std::isfinite(fontSize)) return out;
+  const std::vector<int> order = fonts.Order(bold, language);
+  const float width = std::isfinite(maxWidth) && maxWidth > 0 ? maxWidth : 0.0f;
+  std::vector<bool> used(fonts.FaceCount(), false);
+  ParagraphLayout layout(fonts, order, fontSize, used);
+  std::vector<std::uint32_t> paragraph;
   for (std::uint32_t cp : DecodeUtf8(text)) {
     if (cp == '\n') {
-      endLine();
-      previous = 0;
+      layout.Lay(paragraph, width, out.lines);
+      paragraph.clear();
       continue;
     }
-    if (cp == ' ' || cp == '\t') {
-      placeWord();
-      ++pendingSpaces;
-      previous = 0;
-      continue;
-    }
-    if (cp < 0x20 || cp == 0x7F) continue;  // other control characters draw nothing
-    const int glyph = font.GlyphIndex(cp);
-    if (previous) wordWidth += static_cast<float>(font.Kerning(previous, glyph)) * scale;
-    word.push_back({glyph, wordWidth});
-    wordWidth += static_cast<float>(font.Advance(glyph)) * scale;
-    previous = glyph;
+    if (cp == '\t') cp = ' ';
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;  // other control characters draw nothing
+    if (paragraph.size() < kMaxParagraph) paragraph.push_back(cp);
   }
-  endLine();
-  return lines;
+  layout.Lay(paragraph, width, out.lines);
+
+  // The lines are as tall as the tallest face drawn in them (the first one's when none is).
+  bool any = false;
+  for (std::size_t i = 0; i < used.size(); ++i) any = any || used[i];
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    if (any ? !used[i] : static_cast<int>(i) != order.front()) continue;
+    const FontFace& face = fonts.Face(static_cast<int>(i));
+    const float scale = face.ScaleForEm(fontSize);
+    out.ascent = std::max(out.ascent, static_cast<float>(face.Ascent()) * scale);
+    out.descent = std::max(out.descent, -static_cast<float>(face.Descent()) * scale);
+    out.lineHeight = std::max(out.lineHeight, static_cast<float>(face.Ascent() - face.Descent() + face.LineGap()) * scale);
+  }
+  return out;
 }
 
 }  // namespace Platform::Gles

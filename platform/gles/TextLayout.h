@@ -1,35 +1,47 @@
 #pragma once
-// Lays a UTF-8 text out in lines: breaks at '\n', and, when a width is given, wraps at spaces before
-// a word would cross it (a word longer than the width keeps a line of its own). Positions are in
-// the units of the font size, the em, measured from each line's start on its baseline.
+// Lays a UTF-8 text out in lines with the faces of a FontSet: breaks at '\n'; each paragraph's
+// direction comes from its first strong letter (Arabic: right to left, digits and Latin words in it
+// left to right, by the Unicode bidirectional algorithm, FriBidi); each run of one script is drawn
+// with the first face that has all its letters (the current language's group tried first) and
+// shaped by HarfBuzz (joined Arabic, Indic clusters, kerning). When a width is given, lines wrap at
+// spaces, and between Chinese and Japanese characters, before a word would cross it (a word
+// longer than the width keeps a line of its own). Positions are in the units of the font size, the
+// em, measured from each line's left end on its baseline.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Platform::Gles {
 
-class FontFace;
+class FontSet;
 
 struct LaidGlyph {
-  int glyph = 0;
-  float x = 0;  // pen position of the glyph
+  int face = 0;   // the FontSet's face
+  int glyph = 0;  // 0 is the face's missing glyph (.notdef): a letter no face has
+  float x = 0;    // pen position of the glyph, with its offset
+  float y = 0;    // offset above the baseline (marks)
 };
 
 struct TextLine {
-  std::vector<LaidGlyph> glyphs;
-  float width = 0;  // advance of the line, trailing spaces left out
+  std::vector<LaidGlyph> glyphs;  // left to right as drawn
+  float width = 0;                // advance of the line, trailing spaces left out
+  bool rightToLeft = false;       // the paragraph reads right to left
+};
+
+struct LaidText {
+  std::vector<TextLine> lines;
+  // Of the tallest face the text uses, in the units of the font size.
+  float ascent = 0, descent = 0;  // descent positive: below the baseline
+  float lineHeight = 0;           // distance between the baselines of two lines
 };
 
 class TextLayout {
 public:
   // Code points of a UTF-8 text; each malformed sequence becomes one U+FFFD.
   static std::vector<std::uint32_t> DecodeUtf8(const std::string& text);
-  // `maxWidth` ≤ 0 (or not finite): no wrapping.
-  static std::vector<TextLine> Lay(const FontFace& font, const std::string& text, float fontSize, float maxWidth);
-  // Distance between the baselines of two lines, and the extent above and below a baseline.
-  static float LineHeight(const FontFace& font, float fontSize);
-  static float Ascent(const FontFace& font, float fontSize);
-  static float Descent(const FontFace& font, float fontSize);  // positive: below the baseline
+  // `maxWidth` ≤ 0 (or not finite): no wrapping. No lines for a size ≤ 0 or a set not loaded.
+  static LaidText Lay(const FontSet& fonts, bool bold, const std::string& language, const std::string& text,
+                      float fontSize, float maxWidth);
 };
 
 }  // namespace Platform::Gles

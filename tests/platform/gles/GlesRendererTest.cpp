@@ -306,7 +306,7 @@ TEST_F(GlesRenderer, FramesWriteOnInTheVertexBufferWhichIsRenewedOnlyWhenFull) {
 TEST_F(GlesRenderer, GlyphsAreMadeOnFirstUseAndKept) {
   FontFace font;
   std::string error;
-  ASSERT_TRUE(font.Load(std::string(Renderer::kDefaultFontDir) + "/DejaVuSans.ttf", &error)) << error;
+  ASSERT_TRUE(font.Load(Renderer::DefaultFontDir() + "/latin-regular.ttf", &error)) << error;
   TextureAtlas atlas(256);
   GlyphCache glyphs(atlas);
   EXPECT_EQ(atlas.PageCount(), 0);  // nothing is made before it is asked for
@@ -367,8 +367,8 @@ TEST(GlesRendererInit, MissingFontSaysWhatToInstall) {
   Renderer renderer;
   std::string error;
   EXPECT_FALSE(renderer.Init("/nonexistent/fonts", &error));
-  EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
-  EXPECT_NE(error.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << error;
+  EXPECT_NE(error.find("fonts-noto-core"), std::string::npos) << error;
+  EXPECT_NE(error.find("/nonexistent/fonts/fonts.tsv"), std::string::npos) << error;
   EXPECT_FALSE(renderer.Ready());
 }
 

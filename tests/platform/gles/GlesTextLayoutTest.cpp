@@ -1,4 +1,5 @@
-// Text layout on the CPU with the real DejaVu font: UTF-8 decoding, line breaks and wrapping.
+// Text layout on the CPU with the game's own fonts (the build's Noto subsets): UTF-8 decoding, line
+// breaks and wrapping, faces per script, right-to-left lines, shaping.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/gles/FontFace.h"
+#include "platform/gles/FontSet.h"
 #include "platform/gles/GlyphCache.h"
 #include "platform/gles/SpriteCache.h"
 #include "platform/gles/Renderer.h"
@@ -46,23 +48,59 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GlesTextLayout : public ::testing::Test {
 protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
+    fonts = new FontSet;
     std::string error;
-    if (!font.Load(std::string(Renderer::kDefaultFontDir) + "/DejaVuSans.ttf", &error))
-      GTEST_SKIP() << error << " (install fonts-dejavu-core)";
+    ASSERT_TRUE(fonts->Load(Renderer::DefaultFontDir(), &error)) << error;
   }
-  float Width(const std::string& text) {
-    const auto lines = TextLayout::Lay(font, text, 40, 0);
-    return lines.empty() ? -1 : lines[0].width;
+  static void TearDownTestSuite() {
+    delete fonts;
+    fonts = nullptr;
   }
-  FontFace font;
+  static LaidText Lay(const std::string& text, float size = 40, float width = 0, const std::string& language = "English") {
+    return TextLayout::Lay(*fonts, false, language, text, size, width);
+  }
+  static float Width(const std::string& text) {
+    const auto laid = Lay(text);
+    return laid.lines.empty() ? -1 : laid.lines[0].width;
+  }
+  static std::string GroupOf(int face) {
+    for (const FontSet::Group& g : fonts->Groups())
+      if (g.regular == face || g.bold == face) return g.name;
+    return "";
+  }
+  static inline FontSet* fonts = nullptr;
 };
 
-TEST_F(GlesTextLayout, CoversLatinGreekAndCyrillic) {
-  for (std::uint32_t cp : {std::uint32_t{'A'}, std::uint32_t{0xE9}, std::uint32_t{0x3A9}, std::uint32_t{0x3BB},
-                           std::uint32_t{0x416}, std::uint32_t{0x44F}})
-    EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
-  EXPECT_FALSE(font.HasGlyph(0x10FFFF + 1));
+TEST_F(GlesTextLayout, EachScriptTakesItsGroupsFaceAndEveryLetterHasAGlyph) {
+  struct Case {
+    const char* text;
+    const char* language;
+    const char* group;
+  };
+  const Case cases[] = {
+      {"À propos, Wróć, Настройки, Čeština", "English", "latin"}, {"Tiếng Việt", "Vietnamese", "latin"},
+      {"العربية", "English", "arabic"},                  {"हिन्दी", "English", "devanagari"},
+      {"বাংলা", "English", "bengali"},                    {"தமிழ்", "English", "tamil"},
+      {"ไทย", "English", "thai"},                         {"한국어", "English", "ko"},
+      {"ゲームオーバー", "Japanese", "ja"},                {"游戏结束", "Chinese", "sc"},
+      {"遊戲結束", "ChineseTW", "tc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const LaidText laid = Lay(c.text, 40, 0, c.language);
+    ASSERT_EQ(laid.lines.size(), 1u);
+    ASSERT_FALSE(laid.lines[0].glyphs.empty());
+    for (const LaidGlyph& g : laid.lines[0].glyphs) {
+      EXPECT_NE(g.glyph, 0);
+      EXPECT_EQ(GroupOf(g.face), c.group);
+    }
+    EXPECT_GT(laid.lines[0].width, 0);
+  }
+  // A letter no face has is the missing glyph, so it can be found.
+  const LaidText missing = Lay("a\xF0\x9F\x98\x80");  // an emoji
+  ASSERT_EQ(missing.lines[0].glyphs.size(), 2u);
+  EXPECT_EQ(missing.lines[0].glyphs[1].glyph, 0);
 }
 
 TEST_F(GlesTextLayout, WidthGrowsWithTextAndScalesWithSize) {
@@ -71,45 +109,90 @@ TEST_F(GlesTextLayout, WidthGrowsWithTextAndScalesWithSize) {
   // Trailing spaces do not count, leading ones do.
   EXPECT_FLOAT_EQ(Width("a   "), Width("a"));
   EXPECT_GT(Width("  a"), Width("a"));
-  const auto big = TextLayout::Lay(font, "Tessera", 80, 0);
-  ASSERT_EQ(big.size(), 1u);
-  EXPECT_NEAR(big[0].width, 2 * Width("Tessera"), 0.01f);
-  EXPECT_NEAR(TextLayout::LineHeight(font, 80), 2 * TextLayout::LineHeight(font, 40), 0.01f);
-  EXPECT_GT(TextLayout::Ascent(font, 40), 0);
-  EXPECT_GT(TextLayout::Descent(font, 40), 0);
+  const auto big = Lay("Tessera", 80);
+  ASSERT_EQ(big.lines.size(), 1u);
+  EXPECT_NEAR(big.lines[0].width, 2 * Width("Tessera"), 0.01f);
+  EXPECT_NEAR(big.lineHeight, 2 * Lay("Tessera").lineHeight, 0.01f);
+  EXPECT_GT(big.ascent, 0);
+  EXPECT_GT(big.descent, 0);
+  // Kerning: "AV" is narrower than its letters apart.
+  EXPECT_LT(Width("AV"), Width("A") + Width("V"));
 }
 
 TEST_F(GlesTextLayout, BreaksAtNewlinesAndWrapsAtSpaces) {
-  const auto two = TextLayout::Lay(font, "one\ntwo", 40, 0);
-  ASSERT_EQ(two.size(), 2u);
-  EXPECT_EQ(two[0].glyphs.size(), 3u);
-  EXPECT_EQ(two[1].glyphs.size(), 3u);
+  const auto two = Lay("one\ntwo");
+  ASSERT_EQ(two.lines.size(), 2u);
+  EXPECT_EQ(two.lines[0].glyphs.size(), 3u);
+  EXPECT_EQ(two.lines[1].glyphs.size(), 3u);
 
   const float fits = Width("one two");
-  const auto wrapped = TextLayout::Lay(font, "one two three", 40, fits + 1);
-  ASSERT_EQ(wrapped.size(), 2u);
-  EXPECT_FLOAT_EQ(wrapped[0].width, fits);
-  EXPECT_FLOAT_EQ(wrapped[1].width, Width("three"));
-  EXPECT_FLOAT_EQ(wrapped[1].glyphs[0].x, 0);  // the space before a wrapped word is dropped
+  const auto wrapped = Lay("one two three", 40, fits + 1);
+  ASSERT_EQ(wrapped.lines.size(), 2u);
+  EXPECT_FLOAT_EQ(wrapped.lines[0].width, fits);
+  EXPECT_FLOAT_EQ(wrapped.lines[1].width, Width("three"));
+  EXPECT_EQ(wrapped.lines[1].glyphs.size(), 5u);  // the space before a wrapped word is dropped
 
   // A word longer than the width keeps a line of its own; nothing is lost.
-  const auto narrow = TextLayout::Lay(font, "abcdefghij k", 40, 5);
-  ASSERT_EQ(narrow.size(), 2u);
-  EXPECT_EQ(narrow[0].glyphs.size(), 10u);
-  EXPECT_EQ(narrow[1].glyphs.size(), 1u);
+  const auto narrow = Lay("abcdefghij k", 40, 5);
+  ASSERT_EQ(narrow.lines.size(), 2u);
+  EXPECT_EQ(narrow.lines[0].glyphs.size(), 10u);
+  EXPECT_EQ(narrow.lines[1].glyphs.size(), 1u);
 
   // Without a width nothing wraps.
-  EXPECT_EQ(TextLayout::Lay(font, "one two three", 40, 0).size(), 1u);
+  EXPECT_EQ(Lay("one two three").lines.size(), 1u);
+}
+
+TEST_F(GlesTextLayout, ChineseWrapsBetweenCharactersButNotBeforeClosingPunctuation) {
+  const std::string text = "填满的行和列会被消除并得分。";
+  const float whole = Lay(text, 40, 0, "Chinese").lines[0].width;
+  const auto wrapped = Lay(text, 40, whole * 0.6f, "Chinese");
+  ASSERT_EQ(wrapped.lines.size(), 2u);
+  std::size_t glyphs = 0;
+  for (const TextLine& line : wrapped.lines) {
+    EXPECT_LE(line.width, whole * 0.6f + 0.01f);
+    glyphs += line.glyphs.size();
+  }
+  EXPECT_EQ(glyphs, 14u);
+  // So narrow that every character could have a line: the full stop stays with the one before it.
+  const auto column = Lay(text, 40, 1, "Chinese");
+  EXPECT_EQ(column.lines.size(), 13u);
+  EXPECT_EQ(column.lines.back().glyphs.size(), 2u);
+}
+
+TEST_F(GlesTextLayout, ArabicReadsRightToLeftJoinedWithItsNumbersLeftToRight) {
+  // One letter alone and the same letter joined on both sides are different glyphs.
+  const auto alone = Lay("ب");
+  const auto joined = Lay("ببب");
+  ASSERT_EQ(joined.lines[0].glyphs.size(), 3u);
+  EXPECT_NE(joined.lines[0].glyphs[1].glyph, alone.lines[0].glyphs[0].glyph);
+  EXPECT_TRUE(joined.lines[0].rightToLeft);
+  EXPECT_FALSE(Lay("abc").lines[0].rightToLeft);
+
+  // "الأفضل 120": the word is drawn on the right, the number on the left, reading 1, 2, 0.
+  const auto best = Lay("الأفضل 120");
+  ASSERT_EQ(best.lines.size(), 1u);
+  EXPECT_TRUE(best.lines[0].rightToLeft);
+  EXPECT_EQ(GroupOf(best.lines[0].glyphs.back().face), "arabic");
+  const auto other = Lay("الأفضل 102");
+  const auto& a = best.lines[0].glyphs;
+  const auto& b = other.lines[0].glyphs;
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(a[0].glyph, b[0].glyph);  // 1 on the left in both
+  EXPECT_EQ(a[1].glyph, b[2].glyph);  // 2
+  EXPECT_EQ(a[2].glyph, b[1].glyph);  // 0
+  EXPECT_NE(a[1].glyph, a[2].glyph);
+  EXPECT_LT(a[0].x, a[1].x);
 }
 
 TEST_F(GlesTextLayout, PenAdvancesLeftToRightAndControlCharactersDrawNothing) {
-  const auto lines = TextLayout::Lay(font, "Ω\x01ж\x7Fz", 40, 0);
-  ASSERT_EQ(lines.size(), 1u);
-  ASSERT_EQ(lines[0].glyphs.size(), 3u);
-  EXPECT_EQ(lines[0].glyphs[0].x, 0);
-  EXPECT_LT(lines[0].glyphs[0].x, lines[0].glyphs[1].x);
-  EXPECT_LT(lines[0].glyphs[1].x, lines[0].glyphs[2].x);
-  EXPECT_TRUE(TextLayout::Lay(font, "x", 0, 0).empty());  // no size, no layout
+  const auto laid = Lay("é\x01ж\x7Fz");
+  ASSERT_EQ(laid.lines.size(), 1u);
+  ASSERT_EQ(laid.lines[0].glyphs.size(), 3u);
+  EXPECT_EQ(laid.lines[0].glyphs[0].x, 0);
+  EXPECT_LT(laid.lines[0].glyphs[0].x, laid.lines[0].glyphs[1].x);
+  EXPECT_LT(laid.lines[0].glyphs[1].x, laid.lines[0].glyphs[2].x);
+  EXPECT_TRUE(Lay("x", 0).lines.empty());  // no size, no layout
+  EXPECT_TRUE(TextLayout::Lay(FontSet{}, false, "English", "x", 40, 0).lines.empty());  // no fonts
 }
 
 // --- the sizes glyphs and sprites are rasterised at ---
@@ -147,8 +230,8 @@ TEST(GlesRasterSizes, SpriteSizeStepsAndReferenceLengths) {
 TEST(GlesFontFace, RejectsMissingAndBogusFiles) {
   FontFace font;
   std::string error;
-  EXPECT_FALSE(font.Load("/nonexistent/DejaVuSans.ttf", &error));
-  EXPECT_NE(error.find("/nonexistent/DejaVuSans.ttf"), std::string::npos);
+  EXPECT_FALSE(font.Load("/nonexistent/latin-regular.ttf", &error));
+  EXPECT_NE(error.find("/nonexistent/latin-regular.ttf"), std::string::npos);
   EXPECT_FALSE(font.Loaded());
   // Any file that is not a font, e.g. this test's own source.
   EXPECT_FALSE(font.Load(std::string(TESSERA_SOURCE_DIR) + "/tests/platform/gles/GlesTextLayoutTest.cpp", &error));

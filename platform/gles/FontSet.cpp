@@ -1,0 +1,93 @@
+#include "platform/gles/FontSet.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace Platform::Gles {
+namespace {
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string cell;
+  std::stringstream in(line);
+  while (std::getline(in, cell, '\t')) cells.push_back(cell);
+  if (!line.empty() && line.back() == '\t') cells.emplace_back();
+  return cells;
+}
+
+// A face's file is named, never a path: the list cannot point outside its folder.
+bool PlainFileName(const std::string& name) {
+  return !name.empty() && name.size() < 256 && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name != "." && name != ".." && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+bool FontSet::Load(const std::string& dir, std::string* error) {
+  faces_.clear();
+  groups_.clear();
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    faces_.clear();
+    groups_.clear();
+    return false;
+  };
+  const std::string list = dir + "/fonts.tsv";
+  std::ifstream in(list, std::ios::binary);
+  if (!in) return fail("cannot open the list of fonts " + list);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const std::string where = list + " line " + std::to_string(number);
+    const std::vector<std::string> cells = SplitTabs(line);
+    if (cells.size() < 3 || cells.size() > 4 || cells[0].empty() || !PlainFileName(cells[1]) || !PlainFileName(cells[2])) {
+      if (groups_.empty()) return fail(where + " is not: group, regular file, bold file, languages");
+      Engine::Log::Error(where + " is not: group, regular file, bold file, languages; left out");
+      continue;
+    }
+    auto regular = std::make_unique<FontFace>();
+    auto bold = std::make_unique<FontFace>();
+    std::string why;
+    if (!regular->Load(dir + "/" + cells[1], &why) || !bold->Load(dir + "/" + cells[2], &why)) {
+      if (groups_.empty()) return fail(why);
+      Engine::Log::Error(why + "; the " + cells[0] + " script's texts draw without it");
+      continue;
+    }
+    Group group;
+    group.name = cells[0];
+    if (cells.size() == 4) {
+      std::stringstream names(cells[3]);
+      for (std::string name; std::getline(names, name, ',');)
+        if (!name.empty()) group.languages.push_back(name);
+    }
+    group.regular = static_cast<int>(faces_.size());
+    faces_.push_back(std::move(regular));
+    group.bold = static_cast<int>(faces_.size());
+    faces_.push_back(std::move(bold));
+    groups_.push_back(std::move(group));
+  }
+  if (groups_.empty()) return fail(list + " names no fonts");
+  return true;
+}
+
+std::vector<int> FontSet::Order(bool bold, const std::string& language) const {
+  std::vector<int> order;
+  order.reserve(groups_.size());
+  for (const Group& g : groups_)
+    for (const std::string& name : g.languages)
+      if (name == language) order.push_back(bold ? g.bold : g.regular);
+  for (const Group& g : groups_) {
+    const int face = bold ? g.bold : g.regular;
+    bool listed = false;
+    for (int o : order) listed = listed || o == face;
+    if (!listed) order.push_back(face);
+  }
+  return order;
+}
+
+}  // namespace Platform::Gles
