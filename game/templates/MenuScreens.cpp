@@ -117,9 +117,9 @@ void BuildGameOverScreen(Object& root) {
 
   AddSolidButton(panel, "btnRetry", kCentre, {0, -200}, {640, 150}, "BtnRetry", 64, screen, "OnRetryButtonPressed",
                  &GameOver::OnRetryButtonPressed, kOkColor);
-  AddSecondaryButton(panel, "btnHome", {-165, -390}, {310, 140}, "BtnHome", 56, screen, "OnHomeButtonPressed",
+  AddSecondaryButton(panel, "btnHome", {-165, -390}, {310, 140}, "BtnHome", 48, screen, "OnHomeButtonPressed",
                      &GameOver::OnHomeButtonPressed, palette);
-  AddSecondaryButton(panel, "btnShare", {165, -390}, {310, 140}, "BtnShare", 56, screen, "OnShareButtonPressed",
+  AddSecondaryButton(panel, "btnShare", {165, -390}, {310, 140}, "BtnShare", 48, screen, "OnShareButtonPressed",
                      &GameOver::OnShareButtonPressed, palette);
   AddCloseCross(panel, screen, "OnCloseButtonPressed", &GameOver::OnCloseButtonPressed, palette);
 }

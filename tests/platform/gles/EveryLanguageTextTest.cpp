@@ -1,0 +1,161 @@
+// Every text of the game in every language, laid out with the game's fonts as the renderer lays it
+// out: each label of every screen and persistent window (its key's text in each language, or its
+// fixed text), and each key the code fetches itself. A text must not be empty, every letter must
+// have a glyph (no .notdef), and no line may be wider than its label.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Localization.h"
+#include "engine/data/MemoryPrefsBackend.h"
+#include "engine/data/Prefs.h"
+#include "engine/data/Resources.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/Text.h"
+#include "game/content/AssetPath.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/templates/Stage.h"
+#include "platform/gles/FontSet.h"
+#include "platform/gles/Renderer.h"
+#include "platform/gles/TextLayout.h"
+
+namespace Platform::Gles {
+namespace {
+
+using Engine::Localization;
+using Engine::Object;
+
+struct Label {
+  std::string where;  // the label's object path
+  std::string key;    // empty: a fixed text
+  std::vector<std::string> args;
+  std::string fixed;
+  std::vector<std::string> codeKeys;  // the keys the code writes into an empty label
+  int fontSize = 0;
+  bool bold = false;
+  float width = 0;  // ≤ 0: a label that does not wrap
+};
+
+std::string PathOf(const Object* o) {
+  std::string path;
+  for (; o; o = o->Parent()) path = "/" + o->Name() + path;
+  return path;
+}
+
+void Collect(const Object* root, std::vector<Label>& labels) {
+  for (Engine::Text* text : root->GetComponentsInChildren<Engine::Text>(true)) {
+    const Object* o = text->GetObject();
+    Label label;
+    label.where = PathOf(o);
+    if (const auto* bound = o->GetComponent<Engine::LocalizedText>()) {
+      label.key = bound->key;
+      label.args = bound->args;
+    } else if (!text->text.empty()) {
+      label.fixed = text->text;
+    } else {
+      // Filled by the code at run time: with these keys.
+      const std::string name = o->Name();
+      if (name == "txtGameOverReason") label.codeKeys = {"TipsNoPlace", "TipsTimeOut", "TipsBombOver"};
+      else if (name == "txtBestScore") label.codeKeys = {"TxtBestNum"};
+      else continue;
+    }
+    label.fontSize = text->fontSize;
+    label.bold = text->bold;
+    label.width = o->RectSize().x;
+    labels.push_back(std::move(label));
+  }
+}
+
+// What is wrong with one text in one label; empty when nothing is.
+std::string Check(const FontSet& fonts, const std::string& language, const std::string& text, int fontSize, bool bold,
+                  float width) {
+  if (text.empty()) return "the text is empty";
+  const LaidText laid = TextLayout::Lay(fonts, bold, language, text, static_cast<float>(fontSize), width);
+  std::string problems;
+  for (const TextLine& line : laid.lines) {
+    for (const LaidGlyph& g : line.glyphs)
+      if (g.glyph == 0) {
+        problems += "a letter has no glyph; ";
+        break;
+      }
+    if (width > 0 && line.width > width + 0.5f)
+      problems += "a line is " + std::to_string(line.width) + " wide in " + std::to_string(width) + "; ";
+  }
+  return problems;
+}
+
+class EveryLanguageText : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(fonts.Load(Renderer::DefaultFontDir(), &error)) << error;
+    ASSERT_TRUE(Localization::LoadFile(std::string(TESSERA_SOURCE_DIR) + "/assets/localization.tsv"));
+    Engine::Prefs::Use(std::make_unique<Engine::MemoryPrefsBackend>());
+    scene = std::make_unique<Engine::Scene>();
+    Zorvik::Plenthor::Templates::BuildStage();
+    canvas = scene->Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+  }
+  void TearDown() override {
+    scene.reset();
+    Engine::Prefs::Close();
+  }
+
+  FontSet fonts;
+  std::unique_ptr<Engine::Scene> scene;
+  Object* canvas = nullptr;
+};
+
+TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
+  // The persistent windows, then each screen template in turn.
+  std::vector<Label> labels;
+  Collect(canvas, labels);
+  for (const std::string& path : Engine::Resources::Paths()) {
+    Zorvik::Plenthor::GamePlay::GamePlayMode =
+        path.find("_hex") != std::string::npos ? Zorvik::Plenthor::GameMode::hexa : Zorvik::Plenthor::GameMode::classic;
+    Object* screen = Engine::Resources::Instantiate(path, canvas);
+    ASSERT_NE(screen, nullptr) << path;
+    Collect(screen, labels);
+    Object::DestroyImmediate(screen);
+  }
+  ASSERT_GT(labels.size(), 40u);
+
+  // Keys the code fetches for itself (reminders, the share text, game-over reasons, formatted
+  // labels): glyphs and text, at a label's usual size, without a width.
+  std::vector<std::string> codeKeys = {"NoticeTitle", "Notice01",     "Notice02",     "Notice03",   "Notice04",
+                                       "ShareMsg",    "TxtBestNum",   "TipsTimeOut",  "TipsBombOver", "TipsNoPlace",
+                                       "TxtVersion",  "AdCloseIn",    "AdRewardIn"};
+
+  ASSERT_EQ(Localization::Languages().size(), Localization::KnownLanguageNames().size());
+  for (const std::string& language : Localization::Languages()) {
+    ASSERT_TRUE(Localization::SetLanguage(language));
+    for (const Label& label : labels) {
+      auto expectFits = [&](const std::string& text, const std::string& what) {
+        const std::string problem = Check(fonts, language, text, label.fontSize, label.bold, label.width);
+        EXPECT_EQ(problem, "") << language << " " << what << " in " << label.where << ": " << text;
+      };
+      if (!label.codeKeys.empty()) {
+        for (const std::string& key : label.codeKeys) expectFits(Localization::Format(key, {"88888"}), key);
+      } else if (label.key.empty()) {
+        expectFits(label.fixed, "a fixed text");
+      } else {
+        expectFits(label.args.empty() ? Localization::Text(label.key) : Localization::Format(label.key, label.args),
+                   label.key);
+      }
+    }
+    for (const std::string& key : codeKeys) {
+      const std::string text = Localization::Format(key, {"1234567890"});
+      for (bool bold : {false, true}) {
+        const std::string problem = Check(fonts, language, text, 40, bold, 0);
+        EXPECT_EQ(problem, "") << language << " " << key << ": " << text;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Platform::Gles
