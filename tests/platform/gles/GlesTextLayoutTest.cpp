@@ -5,10 +5,15 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "platform/gles/FontFace.h"
 #include "platform/gles/FontSet.h"
 #include "platform/gles/GlyphCache.h"
@@ -225,6 +230,46 @@ TEST(GlesRasterSizes, SpriteSizeStepsAndReferenceLengths) {
   EXPECT_EQ(SpriteCache::ReferenceLength(pill, 240, 60), 30);  // the corner radius on screen
   pill.cornerRadius = 3;                                         // clamped to a half
   EXPECT_EQ(SpriteCache::ReferenceLength(pill, 240, 60), 30);
+}
+
+TEST(GlesFontSet, TheListIsCheckedAndOnlyItsFirstGroupIsNeeded) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tessera-fontset-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path built = Renderer::DefaultFontDir();
+  fs::copy_file(built / "latin-regular.ttf", dir / "latin-regular.ttf", fs::copy_options::overwrite_existing);
+  fs::copy_file(built / "arabic-bold.ttf", dir / "arabic-bold.ttf", fs::copy_options::overwrite_existing);
+  auto write = [&](const std::string& list) { std::ofstream(dir / "fonts.tsv", std::ios::binary) << list; };
+  FontSet fonts;
+  std::string error;
+
+  // The first group is every text's: without it nothing loads.
+  write("latin\t../latin-regular.ttf\tlatin-regular.ttf\t\n");  // a path, not a file name
+  EXPECT_FALSE(fonts.Load(dir.string(), &error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  write("latin\tlatin-regular.ttf\tnone.ttf\t\n");
+  EXPECT_FALSE(fonts.Load(dir.string(), &error));
+  EXPECT_NE(error.find("none.ttf"), std::string::npos) << error;
+  write("# nothing\n");
+  EXPECT_FALSE(fonts.Load(dir.string(), &error));
+  EXPECT_FALSE(fonts.Loaded());
+
+  // A later group that cannot load, or a malformed line, is left out with an error line.
+  write("# group\tregular\tbold\tlanguages\r\n"
+        "latin\tlatin-regular.ttf\tlatin-regular.ttf\t\r\n"
+        "devanagari\tgone.ttf\tgone.ttf\tHindi\r\n"
+        "just one field\r\n"
+        "arabic\tarabic-bold.ttf\tarabic-bold.ttf\tArabic,Urdu\r\n");
+  ASSERT_TRUE(fonts.Load(dir.string(), &error)) << error;
+  EXPECT_TRUE(Engine::Log::Contains("gone.ttf", Engine::LogLevel::Error));
+  EXPECT_TRUE(Engine::Log::Contains("line 4", Engine::LogLevel::Error));
+  ASSERT_EQ(fonts.Groups().size(), 2u);
+  EXPECT_EQ(fonts.Groups()[1].languages, (std::vector<std::string>{"Arabic", "Urdu"}));
+  const int latin = fonts.Groups()[0].regular, arabic = fonts.Groups()[1].regular;
+  EXPECT_EQ(fonts.Order(false, "English"), (std::vector<int>{latin, arabic}));
+  EXPECT_EQ(fonts.Order(false, "Urdu"), (std::vector<int>{arabic, latin}));
+  EXPECT_EQ(fonts.Order(true, "Hindi"), (std::vector<int>{fonts.Groups()[0].bold, fonts.Groups()[1].bold}));
+  fs::remove_all(dir);
 }
 
 TEST(GlesFontFace, RejectsMissingAndBogusFiles) {
