@@ -47,6 +47,18 @@ float Mixer::NextJitter(float amount) {
   return 1 + amount * (2 * unit - 1);
 }
 
+int Mixer::NextTake(const SoundClip& clip) {
+  const int takes = clip.Takes();
+  if (takes <= 1) return 0;
+  // Any take but the last one played: one of the others, by the same seeded generator.
+  jitterState_ = jitterState_ * 1664525u + 1013904223u;
+  auto [it, fresh] = lastTake_.try_emplace(clip.name, -1);
+  int take = static_cast<int>((jitterState_ >> 8) % static_cast<std::uint32_t>(fresh ? takes : takes - 1));
+  if (!fresh && take >= it->second) ++take;
+  it->second = take;
+  return take;
+}
+
 bool Mixer::Play(const std::string& name, float volume) { return Play(name, volume, -1); }
 
 bool Mixer::Play(const std::string& name, float volume, double at) {
@@ -56,6 +68,7 @@ bool Mixer::Play(const std::string& name, float volume, double at) {
   Command c;
   c.kind = CommandKind::Play;
   c.rate = NextJitter(std::min(clip->pitchJitter, 0.5f));
+  c.take = NextTake(*clip);
   c.clip = std::move(clip);
   c.volume = SafeVolume(volume);
   c.at = std::isfinite(at) && at >= 0 ? at : -1;
@@ -106,6 +119,9 @@ void Mixer::Apply(const Command& c, int delay) {
       if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
       Voice v;
       v.clip = c.clip;
+      const double takeLength = static_cast<double>(c.clip->TakeLength());
+      v.position = takeLength * c.take;
+      v.end = v.position + takeLength;
       v.rate = c.rate;
       v.gain = c.volume;
       v.delay = delay;
@@ -122,6 +138,7 @@ void Mixer::Apply(const Command& c, int delay) {
       {
         Voice v;
         v.clip = c.clip;
+        v.end = static_cast<double>(c.clip->samples.size());
         v.gain = c.volume;
         v.loop = c.loop;
         v.fade = 0;
@@ -134,7 +151,8 @@ void Mixer::Apply(const Command& c, int delay) {
 
 bool Mixer::Render(Voice& v, float* out, int frames, int channels) {
   const std::vector<float>& s = v.clip->samples;
-  const std::size_t count = s.size();
+  // A one-shot stops at its take's end; a loop wraps round the whole of the samples.
+  const std::size_t count = v.loop ? s.size() : std::min(s.size(), static_cast<std::size_t>(v.end));
   const double end = static_cast<double>(count);
   if (count == 0) return false;
   const int first = std::min(v.delay, frames);

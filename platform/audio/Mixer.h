@@ -68,10 +68,12 @@ private:
     float rate = 1;
     bool loop = false;
     double at = -1;  // game time; negative: untimed
+    int take = 0;
   };
   struct Voice {
     std::shared_ptr<const SoundClip> clip;
     double position = 0;  // in source samples
+    double end = 0;       // where a one-shot's take ends, in source samples
     float rate = 1;
     float gain = 1;
     bool loop = false;
@@ -87,6 +89,7 @@ private:
   // Adds the voice into `out`; false once it has finished.
   static bool Render(Voice& v, float* out, int frames, int channels);
   float NextJitter(float amount);  // game thread only
+  int NextTake(const SoundClip& clip);  // game thread only
 
   mutable std::mutex clipsMutex_;
   std::map<std::string, std::shared_ptr<const SoundClip>> clips_;
@@ -104,6 +107,7 @@ private:
   std::atomic<float> master_{1};
   std::atomic<int> activeVoices_{0};
   std::uint32_t jitterState_;
+  std::map<std::string, int> lastTake_;  // game thread only: the take each clip played last
 };
 
 }  // namespace Platform::Audio

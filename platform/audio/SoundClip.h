@@ -1,5 +1,6 @@
 #pragma once
 // A sound ready for the mixer: mono samples at the mixer's rate, by name.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,15 @@ struct SoundClip {
   // Each one-shot plays at a rate drawn from 1 ± pitchJitter, so a sound heard many times in a
   // row does not machine-gun; 0 plays it exactly as written.
   float pitchJitter = 0;
+  // The samples hold this many takes of the sound, of equal length, one after the other: each
+  // one-shot plays one of them, never the one the previous play of the clip took. Music (which
+  // loops) always plays the whole of the samples.
+  int takes = 1;
 
-  float Length() const { return static_cast<float>(samples.size()) / static_cast<float>(kSampleRate); }
+  int Takes() const { return takes > 1 && samples.size() >= static_cast<std::size_t>(takes) ? takes : 1; }
+  std::size_t TakeLength() const { return samples.size() / static_cast<std::size_t>(Takes()); }
+  // One take's length in seconds.
+  float Length() const { return static_cast<float>(TakeLength()) / static_cast<float>(kSampleRate); }
 };
 
 }  // namespace Platform::Audio

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/media/AudioClip.h"
@@ -154,24 +155,50 @@ std::vector<float> Arpeggio(int notes) {
   return b;
 }
 
-// 40 ms of noise through a band-pass (two-pole resonator around 900 Hz), shaped into a puff.
-std::vector<float> Blast(Noise& rng) {
+// A two-pole band-pass resonator (unit gain at its centre).
+class Resonator {
+public:
+  Resonator(double hz, double q) {
+    const double w = kTwoPi * hz / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+    b0_ = alpha / a0, a1_ = -2 * std::cos(w) / a0, a2_ = (1 - alpha) / a0;
+  }
+  double Next(double x) {
+    const double y = b0_ * (x - x2_) - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_, x1_ = x, y2_ = y1_, y1_ = y;
+    return y;
+  }
+
+private:
+  double b0_, a1_, a2_, x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// 40 ms of noise through a narrow band-pass around `f0` (two resonators of Q 3 in a row, so the
+// band falls off steeply on both sides and the puff has no hiss), shaped into a puff.
+std::vector<float> BlastTake(Noise& rng, double f0) {
   std::vector<float> b(Samples(0.04), 0.0f);
-  const double f0 = 900, q = 1.2;
-  const double w = kTwoPi * f0 / kRate, alpha = std::sin(w) / (2 * q);
-  const double a0 = 1 + alpha;
-  const double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  Resonator first(f0, 3), second(f0, 3);
   const std::size_t attackN = Samples(0.002);
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const double x = rng.Signed();
-    const double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    const double y = second.Next(first.Next(rng.Signed()));
     const double t = static_cast<double>(i) / static_cast<double>(b.size());
     const double env = std::min(1.0, static_cast<double>(i) / static_cast<double>(attackN)) * (1 - t) * (1 - t);
     b[i] = static_cast<float>(y * env);
   }
   Normalise(b, 0.3f);
+  return b;
+}
+
+// Takes of the puff around different centres, three semitones apart, so a row of cleared cells
+// sounds like a row of different puffs rather than one sample repeated.
+constexpr double kBlastCentres[] = {700, 840, 1000, 1190, 1410};
+constexpr int kBlastTakes = static_cast<int>(std::size(kBlastCentres));
+
+std::vector<float> Blast(Noise& rng) {
+  std::vector<float> b;
+  for (double f0 : kBlastCentres) {
+    const std::vector<float> take = BlastTake(rng, f0);
+    b.insert(b.end(), take.begin(), take.end());
+  }
   return b;
 }
 
@@ -200,7 +227,9 @@ std::vector<float> Click(Noise& rng) {
 
 // Ten bars of 4/4 at 80 bpm (exactly 30 s): a slow pad on pentatonic chords, a low pluck on the
 // roots and a wandering pentatonic melody of plucks. Every note that rings past the end wraps
-// round to the start, so the loop has no seam.
+// round to the start, so the loop has no seam. The bass plucks the chords' own roots (98 to
+// 165 Hz) with a strong second partial rather than an octave lower, where a phone's speaker gives
+// nothing back; and the melody never rests more than two half beats in a row.
 std::vector<float> Music(Noise& rng) {
   constexpr int kBars = 10, kBeatsPerBar = 4;
   constexpr double kBeat = 60.0 / 80.0;
@@ -213,23 +242,28 @@ std::vector<float> Music(Noise& rng) {
 
   const std::vector<Partial> pad = {{1, 1, 60}, {1.0012, 0.8, 60}, {2, 0.18, 60}};
   const std::vector<Partial> pluck = {{1, 1, 0.45}, {2, 0.35, 0.22}, {3, 0.12, 0.15}};
-  const std::vector<Partial> bass = {{1, 1, 0.9}, {2, 0.2, 0.4}};
+  const std::vector<Partial> bass = {{1, 1, 0.9}, {2, 0.45, 0.4}, {3, 0.15, 0.25}};
 
   for (int bar = 0; bar < kBars; ++bar) {
     const std::size_t barStart = Samples(bar * kBeatsPerBar * kBeat);
     for (int note : kChords[bar])
       // Each chord swells in over a second and fades across the next one's swell.
       AddTone(b, barStart, MidiHz(note), kBeatsPerBar * kBeat + 1.2, 0.05, 1.0, 1.6, pad, true, rng.Unit() * kTwoPi);
-    const int root = kChords[bar][0] - 12;
-    AddTone(b, barStart, MidiHz(root), 2.0, 0.12, 0.01, 0.4, bass, true);
-    AddTone(b, barStart + Samples(2 * kBeat), MidiHz(root + 12), 1.6, 0.06, 0.01, 0.4, bass, true);
+    const int root = kChords[bar][0];
+    AddTone(b, barStart, MidiHz(root), 2.0, 0.08, 0.01, 0.4, bass, true);
+    AddTone(b, barStart + Samples(2 * kBeat), MidiHz(root + 7), 1.6, 0.05, 0.01, 0.4, bass, true);
   }
 
-  int degree = 2;
+  constexpr int kLongestRest = 2;  // half beats without a note; the next one always plays
+  int degree = 2, resting = 0;
   for (int slot = 0; slot < kBars * kBeatsPerBar * 2; ++slot) {
     const int bar = slot / (kBeatsPerBar * 2), inBar = slot % (kBeatsPerBar * 2);
-    const double chance = inBar == 0 ? 0.8 : (inBar % 2 == 0 ? 0.5 : 0.22);
-    if (rng.Unit() >= chance) continue;
+    const double chance = resting >= kLongestRest ? 1.0 : inBar == 0 ? 0.8 : (inBar % 2 == 0 ? 0.5 : 0.22);
+    if (rng.Unit() >= chance) {
+      ++resting;
+      continue;
+    }
+    resting = 0;
     static const int kSteps[] = {-2, -1, -1, 0, 1, 1, 2};
     degree = std::clamp(degree + kSteps[rng.Bits() % 7], 0, kScaleSize - 1);
     if (inBar == 0) {
@@ -273,7 +307,8 @@ std::shared_ptr<const SoundClip> Synth::Make(const std::string& name) const {
     clip->samples = Arpeggio(4);
   } else if (name == "blast") {
     clip->samples = Blast(rng);
-    clip->pitchJitter = 0.08f;  // one puff a cleared cell: each a little different
+    clip->takes = kBlastTakes;
+    clip->pitchJitter = 0.04f;  // one puff a cleared cell: each a different take, a little detuned
   } else if (name == "gameover") {
     clip->samples = GameOver();
   } else if (name == "click") {

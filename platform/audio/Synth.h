@@ -2,7 +2,7 @@
 // The game's sounds, synthesised at start-up from a seed: no sound files. Each clip is named by
 // its purpose:
 //   place     a soft wooden tock          single / double / multi   rising major arpeggios
-//   blast     a short noise puff          gameover   a slow falling minor third
+//   blast     takes of a short noise puff gameover   a slow falling minor third
 //   click     a tiny high tick            music      a calm pentatonic loop of 30 s at 80 bpm
 // The same seed gives the same samples on every machine.
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -163,6 +164,38 @@ TEST(AudioMixer, PitchJitterVariesTheRateWithinItsRangeAndRepeatsWithTheSeed) {
     varied = varied || n != a[0];
   }
   EXPECT_TRUE(varied);
+}
+
+// A clip of several takes plays one whole take a time, never the one the clip played last, and
+// every take comes round; music of takes still loops over all of its samples.
+TEST(AudioMixer, AClipOfTakesPlaysOneTakeAtATimeNeverTheSameTwiceRunning) {
+  Mixer m(1, 9);
+  auto clip = std::make_shared<SoundClip>();
+  clip->name = "puff";
+  clip->takes = 3;
+  for (float level : {0.1f, 0.2f, 0.3f}) clip->samples.insert(clip->samples.end(), 100, level);
+  m.AddClip(clip);
+  EXPECT_FLOAT_EQ(clip->Length(), 100.0f / Mixer::kSampleRate);
+  std::vector<int> played;
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(m.Play("puff", 1));
+    const auto out = MixFrames(m, 256);
+    const int take = static_cast<int>(std::lround(out[0] * 10)) - 1;
+    ASSERT_GE(take, 0);
+    ASSERT_LE(take, 2);
+    for (int f = 0; f < 100; ++f) ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(f)], out[0]) << f;
+    for (int f = 100; f < 256; ++f) ASSERT_EQ(out[static_cast<std::size_t>(f)], 0.0f) << f;
+    if (!played.empty()) {
+      EXPECT_NE(take, played.back()) << i;
+    }
+    played.push_back(take);
+  }
+  for (int take = 0; take < 3; ++take) EXPECT_NE(std::count(played.begin(), played.end(), take), 0) << take;
+
+  ASSERT_TRUE(m.StartMusic("puff", 1, true));
+  const auto loop = MixFrames(m, 700);  // faded in after 480 frames
+  EXPECT_NEAR(loop[550], 0.3f, 1e-6);   // the third take's samples...
+  EXPECT_NEAR(loop[650], 0.1f, 1e-6);   // ...and round to the first again
 }
 
 // A line clear asks for a blast every 25 ms, each in the frame it falls due, while the device pulls

@@ -80,6 +80,57 @@ TEST(AudioSynth, ThePlaceSoundIsATockASmallSpeakerCarries) {
   EXPECT_GT(EnergyShare(place->samples, 300, 5000), 0.5);
 }
 
+// Each take of the blast is a puff in a narrow band (most of its energy within a quarter of its
+// centre), and the takes are different puffs at different pitches, so a row of them does not
+// machine-gun.
+TEST(AudioSynth, TheBlastIsSeveralNarrowPuffsAtDifferentPitches) {
+  const auto blast = Synth().Make("blast");
+  ASSERT_NE(blast, nullptr);
+  ASSERT_GE(blast->Takes(), 4);
+  std::vector<double> centres;
+  std::vector<std::vector<float>> takes;
+  for (int t = 0; t < blast->Takes(); ++t) {
+    SCOPED_TRACE(t);
+    const auto first = blast->samples.begin() + static_cast<std::ptrdiff_t>(blast->TakeLength()) * t;
+    const std::vector<float> take(first, first + static_cast<std::ptrdiff_t>(blast->TakeLength()));
+    EXPECT_LT(std::fabs(take.front()), 0.01f);
+    EXPECT_LT(std::fabs(take.back()), 0.01f);
+    EXPECT_GT(Peak(take), 0.1f);
+    // Its spectrum once; the centre is the frequency with half the energy below it.
+    const std::size_t n = take.size();
+    std::vector<double> power(n / 2, 0.0);
+    for (std::size_t k = 1; k < n / 2; ++k) {
+      double re = 0, im = 0;
+      const double w = 6.283185307179586 * static_cast<double>(k) / static_cast<double>(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        re += take[i] * std::cos(w * static_cast<double>(i));
+        im -= take[i] * std::sin(w * static_cast<double>(i));
+      }
+      power[k] = re * re + im * im;
+    }
+    const double binHz = static_cast<double>(SoundClip::kSampleRate) / static_cast<double>(n);
+    double total = 0;
+    for (double p : power) total += p;
+    double below = 0, centre = 0;
+    for (std::size_t k = 0; k < power.size() && below < total / 2; ++k) below += power[k], centre = static_cast<double>(k) * binHz;
+    double near = 0;
+    for (std::size_t k = 0; k < power.size(); ++k)
+      if (std::fabs(static_cast<double>(k) * binHz / centre - 1) <= 0.25) near += power[k];
+    EXPECT_GT(near / total, 0.55) << centre;
+    centres.push_back(centre);
+    takes.push_back(take);
+  }
+  // Different sounds, not copies: no two takes alike, and their pitches spread over a fourth.
+  for (std::size_t a = 0; a < takes.size(); ++a)
+    for (std::size_t b = a + 1; b < takes.size(); ++b) {
+      double ab = 0, aa = 0, bb = 0;
+      for (std::size_t i = 0; i < takes[a].size(); ++i)
+        ab += takes[a][i] * takes[b][i], aa += takes[a][i] * takes[a][i], bb += takes[b][i] * takes[b][i];
+      EXPECT_LT(std::fabs(ab) / std::sqrt(aa * bb), 0.5) << a << " and " << b;
+    }
+  EXPECT_GT(*std::max_element(centres.begin(), centres.end()) / *std::min_element(centres.begin(), centres.end()), 1.3);
+}
+
 TEST(AudioSynth, TheMusicLoopsWithoutASeam) {
   const auto music = Synth().Make("music");
   ASSERT_NE(music, nullptr);
@@ -94,6 +145,64 @@ TEST(AudioSynth, TheMusicLoopsWithoutASeam) {
   // The slope continues too: the second difference across the seam is as small as anywhere.
   const float bend = std::fabs(s[0] - 2 * s[s.size() - 1] + s[s.size() - 2]);
   EXPECT_LT(bend, 0.01f);
+}
+
+// A biquad of the usual cookbook forms, run over a whole signal.
+std::vector<double> Filter(const std::vector<float>& s, double hz, double q, bool bandPass) {
+  const double w = 6.283185307179586 * hz / SoundClip::kSampleRate, alpha = std::sin(w) / (2 * q), cw = std::cos(w);
+  const double a0 = 1 + alpha, a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
+  const double b0 = (bandPass ? alpha : (1 - cw) / 2) / a0, b1 = bandPass ? 0 : (1 - cw) / a0,
+               b2 = (bandPass ? -alpha : (1 - cw) / 2) / a0;
+  std::vector<double> out(s.size());
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double x = s[i], y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    out[i] = y;
+  }
+  return out;
+}
+
+double Energy(const std::vector<double>& s) {
+  double e = 0;
+  for (double v : s) e += v * v;
+  return e;
+}
+
+TEST(AudioSynth, TheMusicKeepsOffTheLowEndAndItsMelodyNeverFallsSilentForLong) {
+  const auto music = Synth().Make("music");
+  ASSERT_NE(music, nullptr);
+  const std::vector<float>& s = music->samples;
+  // Below 100 Hz, where a phone's speaker gives nothing back: twice through a Butterworth low-pass.
+  const std::vector<double> all(s.begin(), s.end());
+  std::vector<float> once(s.size());
+  const std::vector<double> low1 = Filter(s, 100, 0.7071, false);
+  std::copy(low1.begin(), low1.end(), once.begin());
+  const double lowShare = Energy(Filter(once, 100, 0.7071, false)) / Energy(all);
+  EXPECT_LT(lowShare, 0.08);
+
+  // The melody's plucks, found as sudden rises of its band (C5 to E6) in windows of 10 ms: the
+  // pads swell over a second and the bass lies below it. No two plucks more than 1.5 s apart,
+  // round the loop too.
+  const std::vector<double> band = Filter(s, 800, 0.9, true);
+  const std::size_t window = SoundClip::kSampleRate / 100;
+  std::vector<double> windows;
+  for (std::size_t i = 0; i + window <= band.size(); i += window) {
+    double e = 0;
+    for (std::size_t j = i; j < i + window; ++j) e += band[j] * band[j];
+    windows.push_back(e);
+  }
+  std::vector<double> sorted = windows;
+  std::sort(sorted.begin(), sorted.end());
+  const double usual = sorted[sorted.size() / 2];
+  std::vector<double> plucks;
+  for (std::size_t k = 0; k < windows.size(); ++k)
+    if (windows[k] > 2 * windows[(k + windows.size() - 1) % windows.size()] && windows[k] > usual && (plucks.empty() || static_cast<double>(k) * 0.01 - plucks.back() > 0.1))
+      plucks.push_back(static_cast<double>(k) * 0.01);
+  ASSERT_GT(plucks.size(), 20u);
+  double longest = plucks.front() + 30.0 - plucks.back();
+  for (std::size_t k = 1; k < plucks.size(); ++k) longest = std::max(longest, plucks[k] - plucks[k - 1]);
+  EXPECT_LE(longest, 1.5);
 }
 
 TEST(AudioSynth, TheSameSeedGivesTheSameSamples) {
