@@ -10,7 +10,9 @@
 #include "engine/services/LocalNotifications.h"
 #include "game/services/Analytics.h"
 #include "game/services/HouseAds.h"
+#include "game/services/LinkManager.h"
 #include "game/services/RAD.h"
+#include "game/services/RandomAppsManager.h"
 
 using nlohmann::json;
 
@@ -72,12 +74,39 @@ json RemindersJson() {
                               {"whileClosed", d.whileClosed}});
   return r;
 }
+// The maker's apps: the list, the entries on show (left to right) and the link window.
+json AppsJson() {
+  json a;
+  const Zorvik::Plus::RandomAppsManager* apps = Zorvik::Plus::RandomAppsManager::Instance.Get();
+  a["list"] = json::array();
+  a["shown"] = json::array();
+  if (apps) {
+    for (const auto& entry : apps->uiList)
+      if (const Zorvik::Plus::AppButton* b = entry.Get()) a["list"].push_back(b->_info.id);
+    for (const Zorvik::Plus::AppButton* b : apps->Shown())
+      a["shown"].push_back({{"id", b->_info.id}, {"name", b->_info.name}, {"icon", b->_info.icon},
+                            {"iconDrawn", b->img.Get() && b->img->Drawn()}});
+  }
+  a["gamelistnum"] = apps ? apps->gamelistnum : 0;
+  const Engine::Object* help = apps ? apps->help.Get() : nullptr;
+  a["helpShown"] = help && help->ActiveSelf();
+  const Zorvik::Plus::LinkManager* link = Zorvik::Plus::LinkManager::instance.Get();
+  const bool open = link && link->IsOpen();
+  const Engine::Text* name = open ? link->nameText.Get() : nullptr;
+  const Zorvik::Plus::AppIcon* icon = open ? link->iconimg.Get() : nullptr;
+  a["linkWindow"] = open ? json{{"app", name ? json(name->text) : json()},
+                                {"address", link->Address},
+                                {"icon", icon ? json(icon->Icon()) : json()}}
+                         : json();
+  return a;
+}
 }  // namespace
 
 void DumpServices(json& out) {
   out["analytics"] = AnalyticsJson();
   out["ads"] = AdsJson();
   out["reminders"] = RemindersJson();
+  out["apps"] = AppsJson();
 }
 
 }  // namespace Tessera

@@ -18,6 +18,7 @@
 #include "game/screens/Settings.h"
 #include "game/screens/WindowTransition.h"
 #include "game/services/HouseAds.h"
+#include "game/services/LinkManager.h"
 #include "game/services/TransManager.h"
 
 namespace Zorvik::Plenthor {
@@ -184,7 +185,11 @@ void GameController::Back(bool reopenMainScreen) {
       SpawnUIScreen("MainScreen", true);
       return;
     }
-    if (name == Zorvik::Plus::TransManager::kObjectName) {
+    if (name == Zorvik::Plus::LinkManager::kObjectName) {
+      // The link window is part of the settings layer: it is only hidden.
+      PopWindow();
+      if (auto* link = top->GetComponent<Zorvik::Plus::LinkManager>()) link->CloseWindow();
+    } else if (name == Zorvik::Plus::TransManager::kObjectName) {
       // The language chooser lives for the whole run: it is only hidden.
       PopWindow();
       if (auto* chooser = top->GetComponent<Zorvik::Plus::TransManager>()) chooser->CloseWindow();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/services/Constants.h"
 
 namespace Zorvik::Plenthor {
 
@@ -11,7 +12,7 @@ class ReviewDailogue : public Engine::Component {
 public:
   static constexpr const char* kReviewedKey = "HasReviewedApp";
   // The game's page in the store; only an https address of the store is ever opened.
-  static inline std::string StorePageUrl = "https://play.google.com/store/apps/details?id=games.tessera.blocks";
+  static inline std::string StorePageUrl = Constants::PlayStoreURL;
 
   void OnYesButtonPressed();
   void OnNextTimeButtonPressed();

@@ -9,6 +9,7 @@
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
+#include "game/services/RandomAppsManager.h"
 
 namespace Zorvik::Plus {
 
@@ -20,6 +21,7 @@ using Plenthor::PlayClick;
 void Settings::RemapReferences(const Engine::CloneMap& map) {
   map.Remap(MenuButtonImage);
   map.Remap(SettingContent);
+  map.Remap(AppsSlot);
 }
 
 void Settings::OnDisable() {
@@ -30,6 +32,7 @@ void Settings::OnDisable() {
   isMenuOpened = false;
   ShowButtonSprite();
   if (Engine::Object* content = SettingContent.Get()) content->SetActive(false);
+  if (RandomAppsManager* apps = RandomAppsManager::Instance.Get()) apps->RandomAppsHide();
   LeaveStack();
 }
 
@@ -94,6 +97,14 @@ void Settings::OpenMenu() {
   const Engine::Object* top = root ? root->PeekWindow() : nullptr;
   if (top && top->Name() == "GamePlay") HoldPlayPause(true);
   if (root) root->PushWindow(GetObject());
+  if (RandomAppsManager* apps = RandomAppsManager::Instance.Get()) {
+    if (Engine::Object* slot = AppsSlot.Get()) {
+      Engine::Object* row = apps->GetObject();
+      row->SetParent(slot, false);
+      row->StretchToParent();
+    }
+    apps->RandomShowCtrl();
+  }
 }
 
 void Settings::CloseMenu() {
@@ -102,6 +113,7 @@ void Settings::CloseMenu() {
   ShowButtonSprite();
   // The close state hides the panel at its end.
   PlayState(kCloseState);
+  if (RandomAppsManager* apps = RandomAppsManager::Instance.Get()) apps->RandomAppsHide();
   // Whatever closed the menu, the game under it runs again.
   HoldPlayPause(false);
 }

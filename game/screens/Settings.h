@@ -21,6 +21,8 @@ public:
   std::string MenuOpenedSprite;
   std::string MenuClosedSprite;
   Engine::Handle<Engine::Object> SettingContent;
+  // Where the maker's apps show in this menu's panel.
+  Engine::Handle<Engine::Object> AppsSlot;
   bool isMenuOpened = false;
 
   void OnDisable() override;

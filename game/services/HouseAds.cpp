@@ -11,9 +11,9 @@
 #include "engine/services/MainLoopQueue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/content/AssetPath.h"
 #include "game/content/Palette.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/services/AppParseManager.h"
 #include "game/templates/ScreenParts.h"
 
 namespace Zorvik::Plus {
@@ -22,51 +22,6 @@ using Engine::AdFormat;
 using Engine::Object;
 using Engine::Vec2;
 namespace T = Zorvik::Plenthor::Templates;
-
-std::vector<HouseApp> ParseHouseApps(const std::string& text) {
-  std::vector<HouseApp> apps;
-  std::size_t start = 0;
-  bool header = true;
-  int lineNumber = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (header) {
-      header = false;
-      continue;
-    }
-    if (line.empty()) continue;
-    std::vector<std::string> f;
-    for (std::size_t a = 0;;) {
-      const std::size_t tab = line.find('\t', a);
-      f.push_back(line.substr(a, tab == std::string::npos ? std::string::npos : tab - a));
-      if (tab == std::string::npos) break;
-      a = tab + 1;
-    }
-    if (f.size() < 5) {
-      Engine::Log::Error("house apps: line " + std::to_string(lineNumber) + " has fewer than five fields; skipped");
-      continue;
-    }
-    apps.push_back({f[0], f[1], f[2], f[3], f[4], f.size() > 5 ? f[5] : std::string()});
-  }
-  return apps;
-}
-
-const std::vector<HouseApp>& HouseApps() {
-  static const std::vector<HouseApp> apps = [] {
-    std::string text;
-    const std::string path = Zorvik::Plenthor::Content::AssetPath("house_apps.tsv");
-    if (!Zorvik::Plenthor::Content::ReadTextFile(path, text)) {
-      Engine::Log::Error("house apps: " + path + " cannot be read; no house ads");
-      return std::vector<HouseApp>{};
-    }
-    return ParseHouseApps(text);
-  }();
-  return apps;
-}
 
 HouseAdNetwork& HouseAdNetwork::Shared() {
   static HouseAdNetwork network;
@@ -82,7 +37,7 @@ void HouseAdNetwork::Reset() {
 
 void HouseAdNetwork::Load(AdFormat format, const std::string& adUnitId, std::function<void(bool)> answer) {
   if (!answer) return;
-  const bool filled = fill_ && !HouseApps().empty();
+  const bool filled = fill_ && !MakerApps().empty();
   Engine::Log::Info(std::string("house ads: ") + Engine::AdFormatName(format) + " requested for " + adUnitId +
                     (filled ? "" : " (no fill)"));
   Engine::MainLoopQueue::Post(kLoadDelay, [answer = std::move(answer), filled] { answer(filled); });
@@ -105,7 +60,7 @@ Engine::Text* Caption(Object* parent, const std::string& name, Vec2 position, Ve
 
 // The card: a dimmed screen that takes every press, the app's icon, name and pitch, the ad's
 // countdown and its close button.
-HouseAdCard* BuildCard(const HouseApp& app, AdFormat format) {
+HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
   Engine::Scene* scene = Engine::Scene::Current();
   Object* canvas = scene ? scene->FindRoot("Canvas") : nullptr;
   if (!canvas) return nullptr;
@@ -140,9 +95,9 @@ HouseAdCard* BuildCard(const HouseApp& app, AdFormat format) {
 }  // namespace
 
 bool HouseAdNetwork::Show(AdFormat format, Engine::AdShowEvents events) {
-  if (format == AdFormat::Banner || HouseApps().empty()) return false;
+  if (format == AdFormat::Banner || MakerApps().empty()) return false;
   if (HouseAdCard::showing.Get()) return false;  // one card at a time
-  const HouseApp& app = HouseApps()[next_++ % HouseApps().size()];
+  const AppInfo& app = MakerApps()[next_++ % MakerApps().size()];
   HouseAdCard* card = BuildCard(app, format);
   if (!card) return false;
   card->events = std::move(events);

@@ -4,26 +4,13 @@
 // card of the game's own style that takes every press and holds the play while it is up.
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/Text.h"
+#include "game/services/AppInfo.h"
 
 namespace Zorvik::Plus {
-
-// One app of the maker's list: five tab-separated fields (id, name, icon, store address, second
-// address); the house cards read a sixth, the one-line pitch. The icon is a cell shape ("square"
-// or "hex") and a colour ("#RRGGBB").
-struct HouseApp {
-  std::string id, name, icon, storeAddress, secondAddress, pitch;
-};
-
-// The list's lines: CR and LF each end a line, the first line is the header, empty lines are
-// skipped, lines with fewer than five fields are skipped with a log line.
-std::vector<HouseApp> ParseHouseApps(const std::string& text);
-// assets/house_apps.tsv, read once; empty (so no ad fills) when it cannot be read.
-const std::vector<HouseApp>& HouseApps();
 
 class HouseAdNetwork final : public Engine::AdNetwork {
 public:

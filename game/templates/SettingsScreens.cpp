@@ -20,6 +20,8 @@
 #include "game/screens/ReviewDailogue.h"
 #include "game/screens/Settings.h"
 #include "game/screens/SettingsContent.h"
+#include "game/services/LinkButton.h"
+#include "game/templates/CrossPromotion.h"
 
 #ifndef TESSERA_VERSION
 #define TESSERA_VERSION "0"
@@ -42,6 +44,8 @@ constexpr float kMenuButtonSide = 128;
 constexpr float kPanelWidth = 820;
 constexpr Vec2 kPanelPosition{-60, -200};
 constexpr float kTitleHeight = 150, kRowHeight = 150, kPadding = 40;
+// The maker's apps along the panel's foot.
+constexpr float kAppsHeight = 250;
 constexpr float kOpenSeconds = 0.25f, kCloseSeconds = 0.2f;
 constexpr float kDimmedAlpha = 0.6f;
 
@@ -88,6 +92,25 @@ void AddMenuAnimations(Object& menu) {
       {shrink, Engine::AnimationClip::Fade("", "Settings-Content/Dimmer", kDimmedAlpha, 0, kCloseSeconds), hide}));
 }
 
+// The row of the maker's pages: two social pages and its games.
+template <class Link>
+void AddLinkButton(Object* row, const char* name, float x, float width, const char* captionKey, Engine::Handle<Engine::Button> Link::*field) {
+  Object* o = Rect(name, row, {0.5f, 0.5f}, {x, 0}, {width, kRowHeight - 24});
+  AddImage(o, "panel", kModeButtonColor, true);
+  auto* link = o->AddComponent<Link>();
+  link->*field = o->AddComponent<Engine::Button>();
+  AddLabel(Stretched("Text", o), captionKey, 44, kWhite);
+}
+
+void AddLinkRow(Object* panel, float y) {
+  Object* row = Rect("Links", panel, kTop, {0, y}, {kPanelWidth - 2 * kPadding, kRowHeight});
+  constexpr float kGap = 20;
+  const float width = (kPanelWidth - 2 * kPadding - 2 * kGap) / 3;
+  AddLinkButton(row, "btnFacebook", -(width + kGap), width, "BtnFacebook", &FacebookButton::btnfacebook);
+  AddLinkButton(row, "btnTwitter", 0, width, "BtnTwitter", &TwitterButton::btnTwitter);
+  AddLinkButton(row, "btnMoreGame", width + kGap, width, "TxtMoregame", &MoreGameButton::btnMoreGame);
+}
+
 // One menu: its content (the dimmer and the panel, hidden while closed) and the menu button over it.
 Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const Palette& palette) {
   Object* menu = Stretched(name, layer);
@@ -101,8 +124,9 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
   AddImage(dimmer, "", {0, 0, 0, 0}, true);
   dimmer->AddComponent<Engine::Button>()->Bind("OnOutsideMenuPressed", settings, &Settings::OnOutsideMenuPressed);
 
-  const int buttonRows = overGame ? 2 : 3;
-  const float height = kTitleHeight + 3 * kRowHeight + static_cast<float>(buttonRows) * kRowHeight + 2 * kPadding;
+  const int buttonRows = overGame ? 2 : 4;
+  const float height =
+      kTitleHeight + 3 * kRowHeight + static_cast<float>(buttonRows) * kRowHeight + kAppsHeight + 2 * kPadding;
   Object* panel = Rect("Panel", content, kTopRight, kPanelPosition, {kPanelWidth, height});
   panel->SetPivot(kTopRight);
   FollowTheme(AddImage(panel, "panel", palette.board.dark, true), palette.board);
@@ -135,7 +159,12 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
     AddRowButton(panel, y, "btnAchievements", "BtnAchievements", settings, "OnAchievementsButtonPressed",
                  &Settings::OnAchievementsButtonPressed)
         ->SetActive(false);
+    y -= kRowHeight;
+    AddLinkRow(panel, y);
   }
+
+  // The maker's apps come into the menu that opens.
+  settings->AppsSlot = Rect("AppsSlot", panel, {0.5f, 0}, {0, kPadding / 2 + kAppsHeight / 2}, {kPanelWidth - kPadding, kAppsHeight});
 
   // Drawn last: over the dimmer, so the same button closes the menu again. Its icon sits on a
   // panel of its own, so it reads on the bare background and on the dimmer alike.
@@ -243,6 +272,7 @@ void BuildSettingsLayer() {
   auto* content = layer->AddComponent<SettingsContent>();
   content->settings_main = BuildMenu(layer, "Settings-Screen-Main", false, palette);
   content->settings_gameplay = BuildMenu(layer, "Settings-Screen-GamePlay", true, palette);
+  BuildCrossPromotion(layer);
   layer->SetActive(true);
 }
 

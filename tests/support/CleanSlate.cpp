@@ -29,8 +29,10 @@
 #include "game/screens/GameController.h"
 #include "game/screens/InputManager.h"
 #include "game/services/HouseAds.h"
+#include "game/services/LinkManager.h"
 #include "game/services/NotificationConfig.h"
 #include "game/services/RAD.h"
+#include "game/services/RandomAppsManager.h"
 #include "game/services/TransManager.h"
 
 namespace {
@@ -85,6 +87,8 @@ void ResetGame() {
   Zorvik::Plus::TransManager::instance.Reset();
   Zorvik::Plus::TransManager::runLanguage.clear();
   Zorvik::Plus::NotificationConfig::Reset();
+  Zorvik::Plus::LinkManager::instance.Reset();
+  Zorvik::Plus::RandomAppsManager::Instance.Reset();
 }
 
 class CleanSlate : public ::testing::EmptyTestEventListener {

@@ -226,7 +226,7 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "AdRewardIn",
                                    "AdRewardEarned",
                                    "TxtSettings",
-                                   "BtnFacebook",
+                                   "BtnFacebook", "BtnTwitter",
                                    "BtnMore",
                                    "BtnShare",
                                    "TxtMusic",

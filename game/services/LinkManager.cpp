@@ -1,0 +1,73 @@
+#include "game/services/LinkManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/screens/ButtonGate.h"
+#include "game/screens/GameController.h"
+#include "game/services/WebLink.h"
+
+namespace Zorvik::Plus {
+
+using Plenthor::GameController;
+
+void LinkManager::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void LinkManager::RemapReferences(const Engine::CloneMap& map) {
+  map.Remap(iconimg);
+  map.Remap(nameText);
+  map.Remap(UI);
+}
+
+void LinkManager::UIShow() {
+  Engine::Object* window = UI.Get();
+  if (!window) return;
+  window->SetActive(true);
+  GetObject()->SetAsLastSibling();
+  if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
+}
+
+void LinkManager::UIHide() {
+  if (!IsOpen()) return;
+  if (!Plenthor::PassInputGate(0.5f)) return;
+  Plenthor::PlayClick();
+  GameController* root = GameController::instance.Get();
+  if (root && root->PeekWindow() == GetObject()) {
+    root->OnBackButtonPressed();
+    return;
+  }
+  CloseWindow();
+}
+
+void LinkManager::CloseWindow() {
+  if (Engine::Object* window = UI.Get()) window->SetActive(false);
+  GameController* root = GameController::instance.Get();
+  if (!root) return;
+  auto& stack = root->WindowStack;
+  stack.erase(std::remove_if(stack.begin(), stack.end(),
+                             [this](const Engine::Handle<Engine::Object>& h) { return h.Get() == GetObject(); }),
+              stack.end());
+}
+
+bool LinkManager::IsOpen() const {
+  const Engine::Object* window = UI.Get();
+  return window && window->ActiveSelf();
+}
+
+void LinkManager::OpenLink() {
+  if (!Plenthor::PassInputGate(0.5f)) return;
+  Plenthor::PlayClick();
+  OpenWebAddress(Address, "LinkManager");
+}
+
+void LinkManager::SetImg(const AppIcon* img) {
+  if (AppIcon* icon = iconimg.Get()) icon->SetIcon(img ? img->Icon() : std::string());
+}
+
+void LinkManager::SetName(const std::string& name) {
+  if (Engine::Text* text = nameText.Get()) text->text = name;
+}
+
+}  // namespace Zorvik::Plus
