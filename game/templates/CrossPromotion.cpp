@@ -53,7 +53,7 @@ Object* BuildMakerApps(Object* layer, const std::optional<std::string>& list) {
   Object* help = Stretched("help", root);
   help->SetActive(false);
   FollowTheme(AddImage(help, "panel", palette.emptyCell.dark, false), palette.emptyCell);
-  AddThemedLabel(Rect("txtTitle", help, kTop, {0, -28}, {700, 50}), "TxtMoregame", 36, palette);
+  AddThemedLabel(Rect("txtTitle", help, kTop, {0, -28}, {700, 50}), "TxtMoregame", 36, palette)->bold = true;
   manager->help = help;
 
   manager->gamelist = Rect("gamelist", root, kCentre, {0, -22}, {4 * RandomAppsManager::kEntrySpacing, 190});
@@ -79,11 +79,10 @@ void BuildLinkWindow(Object* layer, const Content::Palette& palette) {
   AddImage(Stretched("Dimmer", window), "", {0, 0, 0, 0.6f}, true);
   Object* card = Rect("Card", window, kCentre, {0, 0}, {800, 820});
   FollowTheme(AddImage(card, "panel", palette.board.dark, true), palette.board);
-  AddThemedLabel(Rect("txtTitle", card, kTop, {0, -90}, {620, 100}), "TxtTryThis", 60, palette);
+  AddThemedLabel(Rect("txtTitle", card, kTop, {0, -90}, {620, 100}), "TxtTryThis", 60, palette)->bold = true;
   AddCloseCross(card, manager, "UIHide", &LinkManager::UIHide, palette);
   manager->iconimg = Rect("Icon", card, kCentre, {0, 70}, {kLinkIconSide, kLinkIconSide})->AddComponent<AppIcon>();
   Engine::Text* name = AddValue(Rect("Name", card, kCentre, {0, -150}, {700, 80}), 50, palette.text.dark);
-  name->bold = true;
   FollowTheme(name, palette.text);
   manager->nameText = name;
   AddSolidButton(card, "btnOpen", {0.5f, 0}, {0, 120}, {460, 130}, "TxtOpenLink", 52, manager, "OpenLink",
