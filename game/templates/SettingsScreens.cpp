@@ -99,7 +99,7 @@ void AddLinkButton(Object* row, const char* name, float x, float width, const ch
   AddImage(o, "panel", kModeButtonColor, true);
   auto* link = o->AddComponent<Link>();
   link->*field = o->AddComponent<Engine::Button>();
-  AddLabel(Stretched("Text", o), captionKey, 44, kWhite);
+  AddLabel(Stretched("Text", o), captionKey, 38, kWhite);
 }
 
 void AddLinkRow(Object* panel, float y) {
