@@ -52,6 +52,22 @@ hb_script_t RunScript(hb_unicode_funcs_t* unicode, std::uint32_t c) {
   return s;
 }
 
+// The language's tag, so that a face draws the forms its readers expect (Serbian, Vietnamese,
+// Catalan and Turkish letters, Chinese and Japanese punctuation); null for a name the game lacks.
+const char* LanguageTag(const std::string& language) {
+  static const std::pair<const char*, const char*> kTags[] = {
+      {"English", "en"},    {"French", "fr"},    {"Spanish", "es"},     {"Italian", "it"},  {"German", "de"},
+      {"Korean", "ko"},     {"Chinese", "zh-Hans"}, {"Japanese", "ja"}, {"Russian", "ru"},  {"Portuguese", "pt"},
+      {"Polish", "pl"},     {"Bengali", "bn"},   {"Bosnian", "bs"},     {"Catalan", "ca"},  {"Czech", "cs"},
+      {"Welsh", "cy"},      {"Danish", "da"},    {"Finnish", "fi"},     {"Hindi", "hi"},    {"Croatian", "hr"},
+      {"Hungarian", "hu"},  {"Indonesian", "id"}, {"Dutch", "nl"},      {"Slovak", "sk"},   {"Albanian", "sq"},
+      {"Serbian", "sr"},    {"Swedish", "sv"},   {"Swahili", "sw"},     {"Tamil", "ta"},    {"Thai", "th"},
+      {"Turkish", "tr"},    {"Vietnamese", "vi"}, {"Arabic", "ar"},     {"ChineseTW", "zh-Hant"}};
+  for (const auto& [name, tag] : kTags)
+    if (language == name) return tag;
+  return nullptr;
+}
+
 struct ShapedGlyph {
   int glyph;
   std::size_t cluster;  // the paragraph's character it starts at
@@ -67,8 +83,11 @@ struct Run {
 
 class ParagraphLayout {
 public:
-  ParagraphLayout(const FontSet& fonts, const std::vector<int>& order, float fontSize, std::vector<bool>& used)
-      : fonts_(fonts), order_(order), fontSize_(fontSize), used_(used) {}
+  ParagraphLayout(const FontSet& fonts, const std::vector<int>& order, const std::string& language, float fontSize,
+                  std::vector<bool>& used)
+      : fonts_(fonts), order_(order), fontSize_(fontSize), used_(used) {
+    if (const char* tag = LanguageTag(language)) language_ = hb_language_from_string(tag, -1);
+  }
 
   void Lay(const std::vector<std::uint32_t>& p, float maxWidth, std::vector<TextLine>& lines) {
     const std::size_t n = p.size();
@@ -202,6 +221,7 @@ private:
       hb_buffer_add_codepoints(buffer, p.data(), static_cast<int>(n), static_cast<unsigned>(a), static_cast<int>(b - a));
       hb_buffer_set_direction(buffer, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
       hb_buffer_set_script(buffer, scripts_[a]);
+      if (language_) hb_buffer_set_language(buffer, language_);
       hb_buffer_guess_segment_properties(buffer);
       hb_shape(face.Shaper(), buffer, nullptr, 0);
       unsigned count = 0;
@@ -263,6 +283,7 @@ private:
   float fontSize_;
   std::vector<bool>& used_;
   hb_unicode_funcs_t* unicode_ = hb_unicode_funcs_get_default();
+  hb_language_t language_ = nullptr;
   std::vector<FriBidiLevel> levels_;
   std::vector<hb_script_t> scripts_;
   std::vector<int> faces_;
@@ -325,7 +346,7 @@ LaidText TextLayout::Lay(const FontSet& fonts, bool bold, const std::string& lan
   const std::vector<int> order = fonts.Order(bold, language);
   const float width = std::isfinite(maxWidth) && maxWidth > 0 ? maxWidth : 0.0f;
   std::vector<bool> used(fonts.FaceCount(), false);
-  ParagraphLayout layout(fonts, order, fontSize, used);
+  ParagraphLayout layout(fonts, order, language, fontSize, used);
   std::vector<std::uint32_t> paragraph;
   for (std::uint32_t cp : DecodeUtf8(text)) {
     if (cp == '\n') {

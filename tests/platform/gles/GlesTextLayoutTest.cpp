@@ -189,6 +189,12 @@ TEST_F(GlesTextLayout, ArabicReadsRightToLeftJoinedWithItsNumbersLeftToRight) {
   EXPECT_LT(a[0].x, a[1].x);
 }
 
+TEST_F(GlesTextLayout, TheLanguageChoosesItsOwnLetterForms) {
+  // Serbian's б and Catalan's l·l are drawn as their readers write them.
+  EXPECT_NE(Lay("б", 40, 0, "Serbian").lines[0].glyphs[0].glyph, Lay("б", 40, 0, "Russian").lines[0].glyphs[0].glyph);
+  EXPECT_LT(Lay("l·l", 40, 0, "Catalan").lines[0].glyphs.size(), Lay("l·l", 40, 0, "English").lines[0].glyphs.size());
+}
+
 TEST_F(GlesTextLayout, PenAdvancesLeftToRightAndControlCharactersDrawNothing) {
   const auto laid = Lay("é\x01ж\x7Fz");
   ASSERT_EQ(laid.lines.size(), 1u);
