@@ -1,11 +1,13 @@
 #include "app/driver/GameDump.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BlockTrayManager.h"
@@ -42,6 +44,31 @@ json PixelJson(const Engine::Vec3& world) {
   if (!camera) return nullptr;
   const Engine::Vec3 p = camera->WorldToScreenPoint(world);
   return json::array({p.x, Engine::Screen::height() - p.y});
+}
+
+// The screen box of an object's rectangle and of every image under it, in driver pixels:
+// [left, top, right, bottom]; null without a camera or an image.
+json BoxJson(const Engine::Object* o, bool imagesOnly) {
+  const Engine::Camera* camera = Engine::Camera::Main();
+  if (!camera || !o) return nullptr;
+  float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+  auto add = [&](const Engine::Object& r) {
+    Engine::Vec3 corners[4];
+    r.WorldCorners(corners);
+    for (const Engine::Vec3& c : corners) {
+      const Engine::Vec3 p = camera->WorldToScreenPoint(c);
+      const float y = static_cast<float>(Engine::Screen::height()) - p.y;
+      left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  };
+  if (imagesOnly) {
+    for (const Engine::Image* image : o->GetComponentsInChildren<Engine::Image>())
+      if (image->GetObject()->ActiveInHierarchy()) add(*image->GetObject());
+  } else {
+    add(*o);
+  }
+  if (left > right) return nullptr;
+  return json::array({left, top, right, bottom});
 }
 
 const char* PhaseName(ClassicHelp_Gameplay::Phase phase) {
@@ -216,11 +243,25 @@ void DumpGame(json& out) {
       if (piece)
         if (const Block* b = piece->GetComponent<Block>())
           for (const auto& o : b->ObjectDetails.objectBlocksids) offsets.push_back({o.rowID, o.columnId});
-      slots.push_back({{"slot", s}, {"piece", piece ? json(piece->Name()) : json()}, {"offsets", offsets}});
+      slots.push_back({{"slot", s},
+                       {"piece", piece ? json(piece->Name()) : json()},
+                       {"offsets", offsets},
+                       {"bounds", piece ? BoxJson(piece, true) : json()},
+                       {"slotBounds", BoxJson(tray->Slot(s), false)}});
     }
     out["tray"] = slots;
   } else {
     out["tray"] = nullptr;
+  }
+  // The buttons at the tray's ends, where they show.
+  if (const GamePlay* play = GamePlay::instance.Get()) {
+    auto shown = [&](const char* name) {
+      const Engine::Object* o = play->GetObject()->Find(name);
+      return o && o->ActiveInHierarchy() ? BoxJson(o, false) : json();
+    };
+    out["trayButtons"] = {{"undo", shown("btnUndo")}, {"trash", shown("TrashBtn")}};
+  } else {
+    out["trayButtons"] = nullptr;
   }
 
   if (const Recover* pools = Recover::Instance.Get())
