@@ -236,22 +236,21 @@ void DumpGame(json& out) {
   }
 
   if (const BlockTrayManager* tray = BlockTrayManager::instance.Get()) {
-    json slots = json::array();
+    json slots = json::array(), boxes = json::array();
     for (int s = 1; s <= 3; ++s) {
       Engine::Object* piece = tray->PieceIn(s);
       json offsets = json::array();
       if (piece)
         if (const Block* b = piece->GetComponent<Block>())
           for (const auto& o : b->ObjectDetails.objectBlocksids) offsets.push_back({o.rowID, o.columnId});
-      slots.push_back({{"slot", s},
-                       {"piece", piece ? json(piece->Name()) : json()},
-                       {"offsets", offsets},
-                       {"bounds", piece ? BoxJson(piece, true) : json()},
-                       {"slotBounds", BoxJson(tray->Slot(s), false)}});
+      slots.push_back({{"slot", s}, {"piece", piece ? json(piece->Name()) : json()}, {"offsets", offsets}});
+      boxes.push_back({{"slot", s}, {"piece", piece ? BoxJson(piece, true) : json()}, {"home", BoxJson(tray->Slot(s), false)}});
     }
     out["tray"] = slots;
+    out["trayBoxes"] = boxes;
   } else {
     out["tray"] = nullptr;
+    out["trayBoxes"] = nullptr;
   }
   // The buttons at the tray's ends, where they show.
   if (const GamePlay* play = GamePlay::instance.Get()) {

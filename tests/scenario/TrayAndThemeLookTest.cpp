@@ -52,10 +52,10 @@ TEST(ScenarioTrayLook, EveryPieceOfBothSetsRestsInsideItsSlotWithAGapClearOfTheB
       for (const char* b : {"undo", "trash"})
         if (!dump["trayButtons"][b].is_null()) buttons.push_back(BoxOf(dump["trayButtons"][b]));
       ASSERT_FALSE(buttons.empty());
-      for (const json& slot : dump["tray"]) {
+      for (const json& slot : dump["trayBoxes"]) {
         const std::string what = name + " in slot " + std::to_string(slot["slot"].get<int>());
-        ASSERT_FALSE(slot["bounds"].is_null()) << what;
-        const Box piece = BoxOf(slot["bounds"]), home = BoxOf(slot["slotBounds"]);
+        ASSERT_FALSE(slot["piece"].is_null()) << what;
+        const Box piece = BoxOf(slot["piece"]), home = BoxOf(slot["home"]);
         EXPECT_GE(piece.left, home.left + kGap) << what;
         EXPECT_LE(piece.right, home.right - kGap) << what;
         EXPECT_GE(piece.top, home.top) << what;
