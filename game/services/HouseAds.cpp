@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "game/content/Palette.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/services/AppIcon.h"
 #include "game/services/AppParseManager.h"
 #include "game/templates/ScreenParts.h"
 
@@ -44,13 +45,6 @@ void HouseAdNetwork::Load(AdFormat format, const std::string& adUnitId, std::fun
 }
 
 namespace {
-Engine::Color IconColor(const std::string& icon) {
-  const std::size_t hash = icon.find('#');
-  return Engine::Color::FromHex(hash == std::string::npos ? "#3A86FF" : icon.substr(hash).c_str());
-}
-
-Engine::Color Darker(Engine::Color c) { return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a}; }
-
 Engine::Text* Caption(Object* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
                       int fontSize, Engine::Color color, bool bold) {
   Engine::Text* t = T::AddCaption(T::Rect(name, parent, T::kAnchorCentre, position, size), "", fontSize, color, text);
@@ -74,10 +68,7 @@ HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
   const Engine::Color text = palette.text.dark;
   T::FollowTheme(Caption(card, "AdLabel", {-340, 540}, {160, 60}, Engine::Localization::Text("AdLabel"), 34, text, true),
                  palette.text);
-  Object* icon = T::Rect("Icon", card, T::kAnchorCentre, {0, 260}, {340, 340});
-  T::AddImage(icon, "panel", Darker(IconColor(app.icon)), false);
-  Object* cell = T::Rect("Cell", icon, T::kAnchorCentre, {0, 0}, {220, 220});
-  T::AddImage(cell, app.icon.rfind("hex", 0) == 0 ? "hex_empty" : "cell_empty", IconColor(app.icon), false);
+  T::Rect("Icon", card, T::kAnchorCentre, {0, 260}, {340, 340})->AddComponent<AppIcon>()->SetIcon(app.icon);
   T::FollowTheme(Caption(card, "Name", {0, 20}, {800, 90}, app.name, 64, text, true), palette.text);
   T::FollowTheme(Caption(card, "Pitch", {0, -80}, {800, 110}, app.pitch, 38, text, false), palette.text);
   auto* component = root->AddComponent<HouseAdCard>();
