@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Localization.h"
 #include "engine/media/SpriteLibrary.h"
 #include "engine/ui/Camera.h"
 
@@ -91,6 +92,8 @@ std::uint64_t DrawList::Signature() const {
     const Color bg = mainCamera_->backgroundColor;
     h.Floats(bg.r, bg.g), h.Floats(bg.b, bg.a);
   }
+  // Texts are drawn in the current language's letter forms, even where the words are the same.
+  h.Text(Localization::CurrentLanguage());
   h.Word(items_.size());
   for (const DrawItem& item : items_) {
     const Affine& m = item.world;
@@ -99,6 +102,7 @@ std::uint64_t DrawList::Signature() const {
     h.Floats(item.min.x, item.min.y), h.Floats(item.size.x, item.size.y);
     h.Floats(item.color.r, item.color.g), h.Floats(item.color.b, item.color.a);
     if (item.name) h.Text(*item.name);
+    if (item.language) h.Text(*item.language);
     if (item.kind == DrawItem::Kind::Text)
       h.Word((static_cast<std::uint64_t>(static_cast<std::uint32_t>(item.fontSize)) << 8) |
              (static_cast<std::uint64_t>(item.bold) << 7) | static_cast<std::uint64_t>(item.alignment));

@@ -33,6 +33,7 @@ struct DrawItem {
   int fontSize = 0;                   // Text only
   Text::Alignment alignment = Text::Alignment::Left;
   bool bold = false;                  // Text only: the bold face
+  const std::string* language = nullptr;  // Text only: Text::language when set, else null (current)
 };
 
 class DrawList {

@@ -17,6 +17,7 @@ void Text::AddDrawItems(DrawList& list, const Affine& world) {
   item.fontSize = fontSize;
   item.alignment = alignment;
   item.bold = bold;
+  item.language = language.empty() ? nullptr : &language;
   list.Add(item);
 }
 

@@ -19,6 +19,9 @@ public:
   int fontSize = 40;
   Alignment alignment = Alignment::Left;
   bool bold = false;
+  // The language the text is written in when it is not the game's current one (a language's own
+  // name in the chooser), so that it is drawn in that language's letter forms; empty: the current.
+  std::string language;
 
   void SetText(std::string value) { text = std::move(value); }
   void SetFontSize(int size) { fontSize = size; }

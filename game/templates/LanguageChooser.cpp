@@ -49,9 +49,10 @@ void BuildLanguageChooser(Engine::Object* canvas) {
     auto* language = entry->AddComponent<Plus::LanguageEntry>();
     language->language = languages[i];
     entry->AddComponent<Engine::Button>()->Bind("OnEntryPressed", language, &Plus::LanguageEntry::OnEntryPressed);
-    FollowTheme(AddCaption(Stretched("Text", entry), "", kEntryFontSize, palette.text.dark,
-                           Plus::TransManager::OwnName(languages[i])),
-                palette.text);
+    Engine::Text* name = AddCaption(Stretched("Text", entry), "", kEntryFontSize, palette.text.dark,
+                                    Plus::TransManager::OwnName(languages[i]));
+    name->language = languages[i];  // each name in its own letters
+    FollowTheme(name, palette.text);
   }
 
   AddLeadOnButton(card, "btnClose", {0, -cardHeight / 2 + kMargin + kCloseHeight / 2}, {520, kCloseHeight}, "BtnClose", 52,

@@ -215,7 +215,7 @@ void Renderer::DrawText(const DrawItem& item, const Projection& projection, Pain
 }
 
 const LaidText& Renderer::Layout(const DrawItem& item, float width) {
-  const std::string& language = Localization::CurrentLanguage();
+  const std::string& language = item.language ? *item.language : Localization::CurrentLanguage();
   std::string key;
   key.reserve(item.name->size() + language.size() + 24);
   key.append(*item.name).push_back('\0');

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Localization.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteLibrary.h"
 #include "engine/render/DrawList.h"
@@ -172,6 +173,7 @@ TEST_F(RenderDrawList, TheMainCameraAndTheRenderRequestsOfTargetCamerasAreNoted)
 
 TEST_F(RenderDrawList, AStillSceneKeepsItsSignatureAndEveryChangeToThePictureChangesIt) {
   SpriteLibrary::Register("sig-test-cell", SpriteDesc{});
+  ASSERT_TRUE(Localization::LoadText("key\tEnglish\tJapanese\nBtnOk\tOK\tOK\n", "test table"));
   Camera* camera = Object::Create("Main Camera")->AddComponent<Camera>();
   Object* panel = Object::Create("Panel");
   Image* image = AddImage("Box", "sig-test-cell", panel);
@@ -203,6 +205,9 @@ TEST_F(RenderDrawList, AStillSceneKeepsItsSignatureAndEveryChangeToThePictureCha
       {"font size", [&] { label->fontSize = 41; }, [&] { label->fontSize = 40; }},
       {"alignment", [&] { label->alignment = Text::Alignment::Right; }, [&] { label->alignment = Text::Alignment::Left; }},
       {"bold", [&] { label->bold = true; }, [&] { label->bold = false; }},
+      {"text's language", [&] { label->language = "Japanese"; }, [&] { label->language.clear(); }},
+      // The same words in another language may be drawn with another face.
+      {"current language", [&] { Localization::SetLanguage("Japanese"); }, [&] { Localization::SetLanguage("English"); }},
       {"background", [&] { camera->backgroundColor.r = 0.5f; }, [&] { camera->backgroundColor.r = 0; }},
       {"camera view", [&] { camera->orthographicSize = 6; }, [&] { camera->orthographicSize = 5; }},
       {"camera position", [&] { camera->GetObject()->SetLocalPosition({1, 0, 0}); },

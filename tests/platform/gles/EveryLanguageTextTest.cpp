@@ -35,6 +35,7 @@ struct Label {
   std::vector<std::string> args;
   std::string fixed;
   std::vector<std::string> codeKeys;  // the keys the code writes into an empty label
+  std::string language;               // the label's own language, if it has one
   int fontSize = 0;
   bool bold = false;
   float width = 0;  // ≤ 0: a label that does not wrap
@@ -63,6 +64,7 @@ void Collect(const Object* root, std::vector<Label>& labels) {
       else if (name == "txtBestScore") label.codeKeys = {"TxtBestNum"};
       else continue;
     }
+    label.language = text->language;
     label.fontSize = text->fontSize;
     label.bold = text->bold;
     label.width = o->RectSize().x;
@@ -135,7 +137,8 @@ TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
     ASSERT_TRUE(Localization::SetLanguage(language));
     for (const Label& label : labels) {
       auto expectFits = [&](const std::string& text, const std::string& what) {
-        const std::string problem = Check(fonts, language, text, label.fontSize, label.bold, label.width);
+        const std::string problem = Check(fonts, label.language.empty() ? language : label.language, text,
+                                          label.fontSize, label.bold, label.width);
         EXPECT_EQ(problem, "") << language << " " << what << " in " << label.where << ": " << text;
       };
       if (!label.codeKeys.empty()) {
