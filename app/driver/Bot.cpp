@@ -16,6 +16,7 @@
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
 #include "game/screens/InputManager.h"
+#include "game/services/HouseAds.h"
 #include "game/tutorial/IntroAndHelpScreen.h"
 
 using nlohmann::json;
@@ -106,12 +107,22 @@ std::string Bot::Top() const {
 
 bool Bot::GateOpen() const { return !InputManager::instance || InputManager::isTouchAvailable; }
 
+bool Bot::CloseAdCard() {
+  using Zorvik::Plus::HouseAdCard;
+  if (!HouseAdCard::showing.Get()) return true;
+  if (!StepUntil([] { const HouseAdCard* card = HouseAdCard::showing.Get(); return !card || card->Closable(); }, kSettleFrames))
+    return Fail("an ad card never let itself be closed");
+  if (HouseAdCard::showing.Get()) driver_.Run("click OnCloseAdPressed");
+  return StepUntil([] { return !HouseAdCard::showing.Get(); }, kReactionFrames) || Fail("the ad card did not close");
+}
+
 bool Bot::Press(const std::string& handler, const std::function<bool()>& done) {
   std::string last;
   for (int attempt = 0; attempt < kMaxPresses; ++attempt) {
     // A screen sliding out still lies over what is below it and takes the press.
     if (!StepUntil([&] { return GateOpen() && !leavingGameOver_; }, kSettleFrames))
       return Fail("the input gate stayed shut before " + handler);
+    if (!CloseAdCard()) return false;  // one may have come up meanwhile
     const json answer = driver_.Run("click " + handler);
     if (answer.value("ok", false)) {
       if (StepUntil(done, kReactionFrames)) return true;
@@ -130,7 +141,7 @@ bool Bot::Ending() const {
 }
 
 bool Bot::ReadyToMove() const {
-  if (Top() != "GamePlay" || !GateOpen() || leavingGameOver_) return false;
+  if (Top() != "GamePlay" || !GateOpen() || leavingGameOver_ || Zorvik::Plus::HouseAdCard::showing.Get()) return false;
   const GamePlay* play = GamePlay::instance.Get();
   const BlockTrayManager* tray = BlockTrayManager::instance.Get();
   if (!play || !tray || play->IsPlacementRunning() || play->IsGameEnding()) return false;
@@ -376,6 +387,7 @@ Bot::GameResult Bot::PlayGame() {
   };
   while (!Ending()) {
     if (result.moves >= options_.maxMoves || Engine::Time::time() - start >= options_.maxSeconds) return giveUp("cap");
+    if (!CloseAdCard()) return giveUp(problem_);
     if (!StepUntil([&] { return ReadyToMove() || Ending(); }, kSettleFrames)) return giveUp("the play screen stopped taking moves");
     if (Ending()) break;
     if (!Move(result)) return giveUp(problem_);

@@ -101,6 +101,8 @@ private:
   bool GateOpen() const;
   // Presses the button bound to `handler` until `done` holds, waiting out the input gate.
   bool Press(const std::string& handler, const std::function<bool()>& done);
+  // A house ad card over the screen is closed first, as a player would once it lets them.
+  bool CloseAdCard();
   bool EnterGame();
   bool ReadyToMove() const;
   bool Ending() const;

@@ -6,10 +6,14 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "engine/services/DeviceServices.h"
+#include "engine/ui/Camera.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalNotifications.h"
 #include "game/services/Analytics.h"
 #include "game/services/HouseAds.h"
+#include "game/services/BAD.h"
+#include "game/services/IAD.h"
 #include "game/services/LinkManager.h"
 #include "game/services/RAD.h"
 #include "game/services/RandomAppsManager.h"
@@ -43,12 +47,31 @@ json CardJson(Engine::AdFormat format) {
           {"rewardEarned", card->RewardEarned()}};
 }
 
+// An object's rectangle in screen pixels from the top left, as the driver's commands count them.
+json ScreenRect(const Engine::Object* o) {
+  const Engine::Camera* cam = Engine::Camera::Main();
+  if (!o || !cam) return nullptr;
+  Engine::Vec3 corners[4];
+  o->WorldCorners(corners);
+  const Engine::Vec3 lo = cam->WorldToScreenPoint(corners[0]), hi = cam->WorldToScreenPoint(corners[2]);
+  const float height = Engine::Services::Device().ScreenSize().y;
+  return {{"left", lo.x}, {"right", hi.x}, {"top", height - hi.y}, {"bottom", height - lo.y}};
+}
+
 json AdsJson() {
   json a;
   a["fill"] = Zorvik::Plus::HouseAdNetwork::Shared().Fill();
   const Zorvik::Plus::RAD* rad = Zorvik::Plus::RAD::RADs.Get();
   a["rewarded"] = {{"loaded", rad && rad->IsLoaded()}, {"card", CardJson(Engine::AdFormat::Rewarded)},
                    {"eventTimes", rad ? json(rad->eventTimes) : json()}};
+  const Zorvik::Plus::IAD* iad = Zorvik::Plus::IAD::IADs.Get();
+  a["interstitial"] = {{"loaded", iad && iad->IsLoaded()}, {"card", CardJson(Engine::AdFormat::Interstitial)},
+                       {"eventTimes", iad ? json(iad->eventTimes) : json()}};
+  const Zorvik::Plus::BAD* bad = Zorvik::Plus::BAD::BADs.Get();
+  const Zorvik::Plus::HouseBanner* banner = Zorvik::Plus::HouseBanner::shown.Get();
+  a["banner"] = {{"requested", bad && bad->requested}, {"loaded", bad && bad->loaded},
+                 {"showing", banner && banner->Visible()}, {"app", banner ? json(banner->app.id) : json()},
+                 {"rect", banner && banner->Visible() ? ScreenRect(banner->strip.Get()) : json()}};
   return a;
 }
 std::string IsoUtc(std::int64_t instant) {

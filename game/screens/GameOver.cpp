@@ -6,6 +6,7 @@
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
+#include "game/services/IAD.h"
 
 namespace Zorvik::Plenthor {
 
@@ -25,9 +26,13 @@ void GameOver::OnEnable() {
 }
 
 void GameOver::Start() {
-  // Already on the stack from its opening; a second push is refused. (Interstitials are shown
-  // from here once the game has an advertising service.)
-  if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
+  // Already on the stack from its opening; a second push is refused.
+  GameController* root = GameController::instance.Get();
+  if (root) root->PushWindow(GetObject());
+  // Each game-over screen offers the loaded interstitial (without one nothing shows), unless a
+  // retry or home already took the screen away: a card would then cover the next game.
+  const bool onTop = root && root->PeekWindow() == GetObject() && !GetObject()->IsDestroying();
+  if (Zorvik::Plus::IAD* ads = Zorvik::Plus::IAD::IADs.Get(); ads && onTop) ads->ShowInterstitialAd();
 }
 
 void GameOver::RemapReferences(const Engine::CloneMap& map) {

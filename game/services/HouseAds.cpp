@@ -1,5 +1,6 @@
 #include "game/services/HouseAds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -8,13 +9,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Localization.h"
+#include "engine/services/DeviceServices.h"
 #include "engine/services/MainLoopQueue.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/content/Palette.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/services/AppIcon.h"
 #include "game/services/AppParseManager.h"
+#include "game/services/BAD.h"
+#include "game/templates/PlayScreenLayout.h"
 #include "game/templates/ScreenParts.h"
 
 namespace Zorvik::Plus {
@@ -41,7 +46,11 @@ void HouseAdNetwork::Load(AdFormat format, const std::string& adUnitId, std::fun
   const bool filled = fill_ && !MakerApps().empty();
   Engine::Log::Info(std::string("house ads: ") + Engine::AdFormatName(format) + " requested for " + adUnitId +
                     (filled ? "" : " (no fill)"));
-  Engine::MainLoopQueue::Post(kLoadDelay, [answer = std::move(answer), filled] { answer(filled); });
+  Engine::MainLoopQueue::Post(kLoadDelay, [this, format, answer = std::move(answer), filled] {
+    // A banner shows itself once loaded; the other kinds wait to be shown.
+    const bool shows = filled && (format != AdFormat::Banner || ShowBanner());
+    answer(shows);
+  });
 }
 
 namespace {
@@ -66,10 +75,10 @@ HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
   Object* card = T::Rect("Card", root, T::kAnchorCentre, {0, 0}, {880, 1180});
   T::FollowTheme(T::AddImage(card, "panel", palette.board.dark, true), palette.board);
   const Engine::Color text = palette.text.dark;
-  T::FollowTheme(Caption(card, "AdLabel", {-340, 540}, {160, 60}, Engine::Localization::Text("AdLabel"), 34, text, true),
+  T::FollowTheme(Caption(card, "AdLabel", {-340, 540}, {160, 60}, Engine::Localization::Text("AdLabel"), 34, text, false),
                  palette.text);
   T::Rect("Icon", card, T::kAnchorCentre, {0, 260}, {340, 340})->AddComponent<AppIcon>()->SetIcon(app.icon);
-  T::FollowTheme(Caption(card, "Name", {0, 20}, {800, 90}, app.name, 64, text, true), palette.text);
+  T::FollowTheme(Caption(card, "txtAppName", {0, 20}, {800, 90}, app.name, 64, text, true), palette.text);
   T::FollowTheme(Caption(card, "Pitch", {0, -80}, {800, 110}, app.pitch, 38, text, false), palette.text);
   auto* component = root->AddComponent<HouseAdCard>();
   component->format = format;
@@ -79,11 +88,46 @@ HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
   T::AddImage(close, "panel", T::kLeadOnColor, true);
   close->AddComponent<Engine::Button>()->Bind("OnCloseAdPressed", component, &HouseAdCard::OnCloseAdPressed);
   component->closeText = T::AddCaption(T::Stretched("Text", close), "", 46, T::kWhiteText);
-  component->closeText->bold = true;
   root->SetAsLastSibling();
   return component;
 }
 }  // namespace
+
+bool HouseAdNetwork::ShowBanner() {
+  if (HouseBanner::shown.Get()) return true;  // one banner a run
+  Engine::Scene* scene = Engine::Scene::Current();
+  Object* canvas = scene ? scene->FindRoot("Canvas") : nullptr;
+  if (!canvas || MakerApps().empty()) return false;
+  const AppInfo& app = MakerApps()[next_++ % MakerApps().size()];
+  const auto& palette = Zorvik::Plenthor::Content::GamePalette();
+  Object* root = Object::Create("BannerAd", canvas);
+  root->SetActive(false);
+  root->StretchToParent();
+  Object* strip = Object::Create("Strip", root);
+  strip->SetAnchors({0.5f, 0}, {0.5f, 0});
+  strip->SetPivot({0.5f, 0});
+  strip->SetSizeDelta({HouseBanner::kWidth, HouseBanner::kHeight});
+  T::AddEdgedPanel(strip, palette.board, palette.edge, true);
+  auto* banner = root->AddComponent<HouseBanner>();
+  banner->app = app;
+  banner->strip = strip;
+  HouseBanner::shown = banner;
+  strip->AddComponent<Engine::Button>()->Bind("OnBannerPressed", banner, &HouseBanner::OnBannerPressed);
+  // The app's icon at the left, its name over its pitch beside it, the label at the right.
+  T::Rect("Icon", strip, {0, 0.5f}, {75, 0}, {110, 110})->AddComponent<AppIcon>()->SetIcon(app.icon);
+  const Engine::Color text = palette.text.dark;
+  Engine::Text* name = Caption(strip, "txtAppName", {40, 28}, {620, 56}, app.name, 40, text, true);
+  name->alignment = Engine::Text::Alignment::Left;
+  T::FollowTheme(name, palette.text);
+  Engine::Text* pitch = Caption(strip, "Pitch", {40, -30}, {620, 50}, app.pitch, 28, text, false);
+  pitch->alignment = Engine::Text::Alignment::Left;
+  T::FollowTheme(pitch, palette.text);
+  T::FollowTheme(Caption(strip, "AdLabel", {410, 0}, {110, 50}, Engine::Localization::Text("AdLabel"), 30, text, false),
+                 palette.text);
+  root->SetActive(true);
+  Engine::Log::Info(std::string("house ads: banner shows ") + app.id);
+  return true;
+}
 
 bool HouseAdNetwork::Show(AdFormat format, Engine::AdShowEvents events) {
   if (format == AdFormat::Banner || MakerApps().empty()) return false;
@@ -97,8 +141,52 @@ bool HouseAdNetwork::Show(AdFormat format, Engine::AdShowEvents events) {
   return true;
 }
 
+float HouseBanner::HeightFor(float canvasHeight) {
+  using L = Zorvik::Plenthor::Templates::PlayScreenLayout;
+  const float belowTray = canvasHeight / 2 - (L::kSlotHeight / 2 - L::kTrayY);
+  return std::clamp(belowTray, 0.0f, kHeight);
+}
+
+bool HouseBanner::Visible() const {
+  const Object* s = strip.Get();
+  return s && s->ActiveSelf();
+}
+
+void HouseBanner::Update() {
+  Object* s = strip.Get();
+  Object* root = GetObject();
+  const Object* canvas = root->Parent();
+  if (!s || !canvas) return;
+  const float height = HeightFor(canvas->RectSize().y);
+  const bool visible = BAD::AspectTakesBanner(Engine::Services::Device().ScreenSize()) && height >= 1;
+  if (s->ActiveSelf() != visible) s->SetActive(visible);
+  if (!visible) return;
+  const Engine::Vec2 size{std::min(kWidth, canvas->RectSize().x), height};
+  if (s->SizeDelta() != size) s->SetSizeDelta(size);
+  // Over whatever screen opened since, under a card.
+  if (!HouseAdCard::showing.Get() && root->SiblingIndex() + 1 != canvas->ChildCount()) root->SetAsLastSibling();
+}
+
+void HouseBanner::OnDestroy() {
+  if (shown.Get() == this) shown.Reset();
+}
+
+void HouseBanner::RemapReferences(const Engine::CloneMap& map) { map.Remap(strip); }
+
+void HouseBanner::OnBannerPressed() {
+  // The list is a data file: only a web address goes to the system.
+  const std::string& address = app.aaddres;
+  if (address.rfind("https://", 0) != 0 || address.find_first_of(" \t\r\n") != std::string::npos) {
+    Engine::Log::Error("house ads: the banner's address for " + app.id + " is not an https address; not opened");
+    return;
+  }
+  Engine::Services::Device().OpenURL(address);
+}
+
 void HouseAdCard::OnEnable() {
   showing = this;
+  // The card takes the pointer: a press begun under it (a retry, a drag) ends here.
+  if (Engine::EventSystem* pointers = Engine::EventSystem::Current()) pointers->CancelPointers();
   HoldPlay(true);
   Refresh();
 }

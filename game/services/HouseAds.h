@@ -28,9 +28,34 @@ public:
   bool Show(Engine::AdFormat format, Engine::AdShowEvents events) override;
 
 private:
+  bool ShowBanner();
+
   bool fill_ = true, consent_ = false;
   std::string appId_;
   std::size_t next_ = 0;  // the apps take turns
+};
+
+// The banner strip along the bottom edge, centred: 320 x 50 points (the reference layout's three
+// pixels a point), lower where the space below the tray is less, so that it never covers the tray
+// or the trash; hidden while the screen is shaped for none (a window turned landscape). It stays
+// over the screens and under a full-screen card. A tap opens the app's store page.
+class HouseBanner : public Engine::Component {
+public:
+  static constexpr float kWidth = 960, kHeight = 150;
+  static inline Engine::Handle<HouseBanner> shown;  // the banner, once one has loaded
+
+  AppInfo app;
+  Engine::Handle<Engine::Object> strip;
+
+  void Update() override;
+  void OnDestroy() override;
+  void RemapReferences(const Engine::CloneMap& map) override;
+  void OnBannerPressed();
+
+  // The strip's height on a canvas of that height (reference units): the standard one, or the
+  // space left below the tray's slots.
+  static float HeightFor(float canvasHeight);
+  bool Visible() const;
 };
 
 // The full-screen card of an interstitial or rewarded ad.

@@ -4,7 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Ads.h"
 #include "game/services/Analytics.h"
+#include "game/services/BAD.h"
 #include "game/services/HouseAds.h"
+#include "game/services/IAD.h"
 #include "game/services/Notification.h"
 #include "game/services/RAD.h"
 
@@ -28,6 +30,8 @@ void BuildServiceObjects() {
   BuildOnce<Zorvik::Plus::SecondaryAnalytics>(*scene, "SecondaryAnalytics");
   // Our own network of house ads serves unless a platform brought a real one.
   if (!Engine::Ads::Network()) Engine::Ads::Install(&Zorvik::Plus::HouseAdNetwork::Shared());
+  BuildOnce<Zorvik::Plus::BAD>(*scene, "BAD");
+  BuildOnce<Zorvik::Plus::IAD>(*scene, "IAD");
   BuildOnce<Zorvik::Plus::RAD>(*scene, "RAD");
   BuildOnce<Zorvik::Plus::Notification>(*scene, "Notification");
 }

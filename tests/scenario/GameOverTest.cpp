@@ -36,6 +36,8 @@ class GameOverFlow : public ::testing::Test {
 protected:
   void SetUp() override {
     Ok(d, "seed 7");
+    // The game-over screen's own flow; the interstitial over it is AdsTest's.
+    Ok(d, "ads fill off");
     Ok(d, "pref-set Classic_playedBefore int 1");
     Ok(d, "start");
     Ok(d, "wait 0.5");

@@ -31,7 +31,9 @@
 #include "game/services/HouseAds.h"
 #include "game/services/LinkManager.h"
 #include "game/services/NotificationConfig.h"
+#include "game/services/IAD.h"
 #include "game/services/RAD.h"
+#include "game/services/BAD.h"
 #include "game/services/RandomAppsManager.h"
 #include "game/services/TransManager.h"
 
@@ -77,6 +79,9 @@ void ResetGame() {
   Zorvik::Plus::HouseAdNetwork::Shared().Reset();
   Zorvik::Plus::HouseAdCard::showing.Reset();
   Zorvik::Plus::RAD::RADs.Reset();
+  Zorvik::Plus::IAD::IADs.Reset();
+  Zorvik::Plus::BAD::BADs.Reset();
+  Zorvik::Plus::HouseBanner::shown.Reset();
   GameDataManager::isHelpRunning = 0;
   GameDataManager::PlayFromLastStatus = false;
   GameDataManager::ActivingLastSession = false;

@@ -1,0 +1,240 @@
+// The interstitial at each game-over screen and the banner strip, through the driver: the first
+// interstitial reported as "IAdsShow0" and the count stored, a failed report leaving the count,
+// no fill (no card, no event), the card holding every press until it may close and closing itself
+// at 10 s; the banner only on screens at least 1.7 times as tall as wide, clear of tray and trash.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/driver/Driver.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/services/DeviceServices.h"
+#include "engine/ui/Camera.h"
+#include "game/gameplay/GamePlay.h"
+#include "tests/support/DriverSteps.h"
+#include "tests/support/PlaySetup.h"
+
+using nlohmann::json;
+using Tessera::Driver;
+using Tessera::Testing::Names;
+using Tessera::Testing::Ok;
+using Tessera::Testing::Screens;
+using Tessera::Testing::WaitForGameOverScreen;
+using namespace Zorvik::Plenthor;
+
+namespace {
+
+bool Holds(const json& dump, const char* reason) {
+  for (const auto& r : dump["timer"]["pauseReasons"])
+    if (r == reason) return true;
+  return false;
+}
+
+std::vector<std::string> PrimaryEvents(const json& dump) {
+  std::vector<std::string> events;
+  for (const auto& e : dump["analytics"]["primary"]) events.push_back(e["event"].get<std::string>());
+  return events;
+}
+
+class Interstitial : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Ok(d, "seed 7");
+    Ok(d, "pref-set Classic_playedBefore int 1");
+  }
+
+  void OpenGame() {
+    Ok(d, "start");
+    Ok(d, "wait 0.5");
+    Ok(d, "play classic");
+    Ok(d, "wait 1.5");
+    ASSERT_NE(GamePlay::instance.Get(), nullptr);
+    GamePlay::instance->upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAllEmpty;
+  }
+
+  // The last drop of a game, then the game-over screen and its start step; the dump after it.
+  json EndTheGame() {
+    Tessera::Testing::FillAllButIsolatedHoles();
+    Tessera::Testing::Hand({"Single", "Square3", "Line5H"});
+    Ok(d, "frames 1");
+    EXPECT_TRUE(Ok(d, "place 1 0 0")["accepted"].get<bool>());
+    WaitForGameOverScreen(d);
+    Ok(d, "frames 1");
+    return Ok(d, "dump");
+  }
+
+  Driver d{Driver::Options{}};
+};
+
+TEST_F(Interstitial, TheFirstIsReportedAsZeroHoldsEveryPressUntil3sAndTheNextCountsOn) {
+  OpenGame();
+  json dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["ads"]["interstitial"]["loaded"].get<bool>());
+  EXPECT_TRUE(PrimaryEvents(dump).empty());
+
+  dump = EndTheGame();
+  const json& card = dump["ads"]["interstitial"]["card"];
+  ASSERT_FALSE(card.is_null()) << dump["ads"].dump();
+  EXPECT_FALSE(card["closable"].get<bool>());
+  EXPECT_EQ(PrimaryEvents(dump), std::vector<std::string>{"IAdsShow0"});
+  EXPECT_EQ(dump["analytics"]["primary"][0]["parameter"], "IAdsShow0");
+  EXPECT_EQ(dump["prefs"]["IAdsShowTimes"], 1);
+  EXPECT_TRUE(Holds(dump, "adCard"));
+
+  // Under the card nothing of the game-over screen is reached, and the close waits its 3 s.
+  const json retry = Ok(d, "click OnRetryButtonPressed");
+  EXPECT_NE(retry["hit"], "Background") << retry.dump();
+  Ok(d, "wait 2.5");
+  Ok(d, "click OnCloseAdPressed");
+  dump = Ok(d, "dump");
+  EXPECT_EQ(Screens(dump), (Names{"GamePlay", "GameOver"}));
+  ASSERT_FALSE(dump["ads"]["interstitial"]["card"].is_null());
+  EXPECT_FALSE(dump["ads"]["interstitial"]["card"]["closable"].get<bool>());
+  Ok(d, "wait 0.5");
+  dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["ads"]["interstitial"]["card"]["closable"].get<bool>());
+  Ok(d, "click OnCloseAdPressed");
+  Ok(d, "frames 1");
+  dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["ads"]["interstitial"]["card"].is_null());
+  EXPECT_FALSE(Holds(dump, "adCard"));
+  EXPECT_TRUE(PrimaryEvents(dump).empty());  // one show, one event
+
+  // The next game's ending shows the next one, counted on from the store.
+  Ok(d, "wait 1");
+  Ok(d, "click OnRetryButtonPressed");
+  Ok(d, "wait 1.5");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"GamePlay"});
+  dump = EndTheGame();
+  EXPECT_FALSE(dump["ads"]["interstitial"]["card"].is_null());
+  EXPECT_EQ(PrimaryEvents(dump), std::vector<std::string>{"IAdsShow1"});
+  EXPECT_EQ(dump["prefs"]["IAdsShowTimes"], 2);
+
+  // Left alone, it closes itself at 10 s.
+  Ok(d, "wait 9.9");
+  EXPECT_FALSE(Ok(d, "dump")["ads"]["interstitial"]["card"].is_null());
+  Ok(d, "wait 0.2");
+  dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["ads"]["interstitial"]["card"].is_null());
+  EXPECT_EQ(Screens(dump), (Names{"GamePlay", "GameOver"}));
+}
+
+TEST_F(Interstitial, AFailedReportLeavesTheStoredCountAndTheNextShowReportsItAgain) {
+  Ok(d, "pref-set IAdsShowTimes int 3");
+  OpenGame();
+  Ok(d, "analytics fail on");
+  json dump = EndTheGame();
+  EXPECT_FALSE(dump["ads"]["interstitial"]["card"].is_null());  // shown all the same
+  EXPECT_TRUE(PrimaryEvents(dump).empty());
+  ASSERT_EQ(dump["analytics"]["secondary"].size(), 1u) << dump["analytics"].dump();
+  EXPECT_EQ(dump["prefs"]["IAdsShowTimes"], 3);
+
+  Ok(d, "analytics fail off");
+  Ok(d, "wait 3");
+  Ok(d, "click OnCloseAdPressed");
+  Ok(d, "wait 1");
+  Ok(d, "click OnRetryButtonPressed");
+  Ok(d, "wait 1.5");
+  dump = EndTheGame();
+  EXPECT_EQ(PrimaryEvents(dump), std::vector<std::string>{"IAdsShow3"});
+  EXPECT_EQ(dump["prefs"]["IAdsShowTimes"], 4);
+}
+
+TEST_F(Interstitial, WithNoFillTheGameOverScreenShowsNoCardAndReportsNothing) {
+  Ok(d, "ads fill off");
+  OpenGame();
+  json dump = EndTheGame();
+  EXPECT_FALSE(dump["ads"]["interstitial"]["loaded"].get<bool>());
+  EXPECT_TRUE(dump["ads"]["interstitial"]["card"].is_null());
+  EXPECT_TRUE(PrimaryEvents(dump).empty());
+  EXPECT_FALSE(dump["prefs"].contains("IAdsShowTimes"));
+  EXPECT_FALSE(Holds(dump, "adCard"));
+  // The game-over screen answers at once.
+  Ok(d, "wait 1");
+  Ok(d, "click OnRetryButtonPressed");
+  Ok(d, "wait 1");
+  EXPECT_EQ(Screens(Ok(d, "dump")), Names{"GamePlay"});
+}
+
+// A retry taken the moment the game-over screen appears leaves no card over the next game.
+TEST_F(Interstitial, ARetryBeforeTheScreensStartLeavesNoCardOverTheNextGame) {
+  OpenGame();
+  Tessera::Testing::FillAllButIsolatedHoles();
+  Tessera::Testing::Hand({"Single", "Square3", "Line5H"});
+  Ok(d, "frames 1");
+  Ok(d, "place 1 0 0");
+  WaitForGameOverScreen(d);
+  d.Run("click OnRetryButtonPressed");
+  Ok(d, "wait 2");
+  const json dump = Ok(d, "dump");
+  // Either the retry was taken (no card, the new game) or it came too early for the gate (the card
+  // over the game-over screen): never a card over the game.
+  const bool overGameOver = Screens(dump).back() == "GameOver";
+  EXPECT_TRUE(overGameOver || dump["ads"]["interstitial"]["card"].is_null()) << dump["ads"].dump() << dump["screens"].dump();
+}
+
+// Screen pixels from the top left of an object's rectangle: top and bottom.
+std::pair<float, float> TopAndBottom(const std::string& name) {
+  Engine::Scene* scene = Engine::Scene::Current();
+  Engine::Object* o = nullptr;
+  for (const auto& root : scene->Roots())
+    if (!o) o = root->FindDeep(name);
+  if (!o) return {0, 0};
+  Engine::Vec3 corners[4];
+  o->WorldCorners(corners);
+  const Engine::Camera* cam = Engine::Camera::Main();
+  const Engine::Vec3 lo = cam->WorldToScreenPoint(corners[0]), hi = cam->WorldToScreenPoint(corners[2]);
+  const float height = Engine::Services::Device().ScreenSize().y;
+  return {height - hi.y, height - lo.y};
+}
+
+TEST(Banner, OnlyOnScreensAtLeast17TimesAsTallAsWideAndNeverOverTheTrayOrTheTrash) {
+  struct Case {
+    float width, height;
+    bool banner;
+  } const cases[] = {{1080, 1920, true}, {1000, 1700, true}, {800, 1280, false}, {1920, 1080, false}, {1080, 2400, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.width)) + " x " + std::to_string(static_cast<int>(c.height)));
+    Driver::Options options;
+    options.screen = {c.width, c.height};
+    Driver d{options};
+    Ok(d, "pref-set Classic_playedBefore int 1");
+    Ok(d, "start");
+    Ok(d, "wait 0.6");
+    Ok(d, "play classic");
+    Ok(d, "wait 1.5");
+    const json dump = Ok(d, "dump");
+    const json& banner = dump["ads"]["banner"];
+    EXPECT_EQ(banner["requested"], c.banner) << banner.dump();
+    EXPECT_EQ(banner["showing"], c.banner) << banner.dump();
+    if (!c.banner) continue;
+    const json& rect = banner["rect"];
+    EXPECT_NEAR(rect["bottom"].get<float>(), c.height, 0.5f);  // along the bottom edge, centred
+    EXPECT_NEAR(rect["left"].get<float>() + rect["right"].get<float>(), c.width, 0.5f);
+    EXPECT_GT(rect["bottom"].get<float>() - rect["top"].get<float>(), 0.05f * c.height);
+    for (const char* above : {"NextBlocks-Container", "TrashBtn", "btnUndo"})
+      EXPECT_LE(TopAndBottom(above).second, rect["top"].get<float>() + 0.5f) << above;
+
+    // Over the play screen, a tap opens the app's store page.
+    Ok(d, "click OnBannerPressed");
+    const json after = Ok(d, "dump");
+    ASSERT_EQ(after["urls"].size(), 1u) << after["urls"].dump();
+    EXPECT_EQ(after["urls"][0].get<std::string>().rfind("https://", 0), 0u);
+  }
+}
+
+TEST(Banner, NoFillNoBanner) {
+  Driver d{Driver::Options{}};
+  Ok(d, "ads fill off");
+  Ok(d, "start");
+  Ok(d, "wait 1");
+  const json banner = Ok(d, "dump")["ads"]["banner"];
+  EXPECT_TRUE(banner["requested"].get<bool>());
+  EXPECT_FALSE(banner["loaded"].get<bool>());
+  EXPECT_FALSE(banner["showing"].get<bool>());
+}
+
+}  // namespace
