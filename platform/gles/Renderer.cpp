@@ -174,20 +174,22 @@ void Renderer::DrawSprite(const DrawItem& item, const Projection& projection, Pa
 
 void Renderer::DrawText(const DrawItem& item, const Projection& projection, Paint paint) {
   const Affine& world = item.world;
-  const float fontSize = static_cast<float>(item.fontSize);
-  if (!(fontSize > 0)) return;
+  if (!(item.fontSize > 0)) return;
   const float pixelsPerLocal = ColumnLength(world.c, world.d) * projection.pixelsPerUnit;
-  const int rasterPixels = GlyphCache::PixelSize(fontSize * pixelsPerLocal);
-  if (rasterPixels <= 0) return;  // too small to see
+  if (GlyphCache::PixelSize(static_cast<float>(item.fontSize) * pixelsPerLocal) <= 0) return;  // too small to see
 
   const Vec2 size = item.size;
   const Vec2 min = item.min;
-  const LaidText& laid = Layout(item, size.x > 0 ? size.x : 0.0f);
+  const LaidText& laid = Layout(item, size.x > 0 ? size.x : 0.0f, size.y > 0 ? size.y : 0.0f);
   const std::vector<TextLine>& lines = laid.lines;
   if (lines.empty()) return;
+  // A text made smaller to fit its label is drawn from glyphs of its smaller size.
+  const float fontSize = laid.fontSize;
+  const int rasterPixels = GlyphCache::PixelSize(fontSize * pixelsPerLocal);
+  if (rasterPixels <= 0) return;
 
   // The block of lines is centred vertically in the rectangle.
-  const float block = static_cast<float>(lines.size() - 1) * laid.lineHeight + laid.ascent + laid.descent;
+  const float block = TextLayout::BlockHeight(laid);
   const float firstBaseline = min.y + size.y - (size.y - block) * 0.5f - laid.ascent;
   const float perPixel = fontSize / static_cast<float>(rasterPixels);  // local units per raster pixel
 
@@ -214,18 +216,20 @@ void Renderer::DrawText(const DrawItem& item, const Projection& projection, Pain
   }
 }
 
-const LaidText& Renderer::Layout(const DrawItem& item, float width) {
+const LaidText& Renderer::Layout(const DrawItem& item, float width, float height) {
   const std::string& language = item.language ? *item.language : Localization::CurrentLanguage();
   std::string key;
   key.reserve(item.name->size() + language.size() + 24);
   key.append(*item.name).push_back('\0');
   key.append(language).push_back('\0');
   key.append(std::to_string(item.fontSize)).push_back(item.bold ? 'b' : 'r');
-  key.append(std::to_string(width));
+  key.append(std::to_string(width)).push_back('x');
+  key.append(std::to_string(height));
   auto it = layouts_.find(key);
   if (it != layouts_.end()) return it->second;
   if (layouts_.size() >= kMaxLayouts) layouts_.clear();
-  return layouts_[key] = TextLayout::Lay(*fonts_, item.bold, language, *item.name, static_cast<float>(item.fontSize), width);
+  return layouts_[key] =
+             TextLayout::Fit(*fonts_, item.bold, language, *item.name, static_cast<float>(item.fontSize), width, height);
 }
 
 void Renderer::DrawPass(const DrawList& list, const Projection& projection) {

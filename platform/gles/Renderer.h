@@ -84,8 +84,9 @@ private:
                         std::uint32_t screenFramebuffer);
   static bool ToPaint(Engine::Color color, Paint& out);
 
-  // A text's lines for as long as its words, size, width, weight and language stay the same.
-  const LaidText& Layout(const Engine::DrawItem& item, float width);
+  // A text's lines, fitted to its label (TextLayout::Fit), for as long as its words, size, label,
+  // weight and language stay the same.
+  const LaidText& Layout(const Engine::DrawItem& item, float width, float height);
 
   std::unique_ptr<FontSet> fonts_;
   std::unordered_map<std::string, LaidText> layouts_;

@@ -359,6 +359,7 @@ LaidText TextLayout::Lay(const FontSet& fonts, bool bold, const std::string& lan
     if (paragraph.size() < kMaxParagraph) paragraph.push_back(cp);
   }
   layout.Lay(paragraph, width, out.lines);
+  out.fontSize = fontSize;
 
   // The lines are as tall as the tallest face drawn in them (the first one's when none is).
   bool any = false;
@@ -372,6 +373,30 @@ LaidText TextLayout::Lay(const FontSet& fonts, bool bold, const std::string& lan
     out.lineHeight = std::max(out.lineHeight, static_cast<float>(face.Ascent() - face.Descent() + face.LineGap()) * scale);
   }
   return out;
+}
+
+float TextLayout::BlockHeight(const LaidText& laid) {
+  if (laid.lines.empty()) return 0;
+  return static_cast<float>(laid.lines.size() - 1) * laid.lineHeight + laid.ascent + laid.descent;
+}
+
+bool TextLayout::Fits(const LaidText& laid, float width, float height) {
+  constexpr float kSlack = 0.5f;  // rounding of positions
+  if (width > 0)
+    for (const TextLine& line : laid.lines)
+      if (line.width > width + kSlack) return false;
+  return !(height > 0 && laid.lines.size() > 1 && BlockHeight(laid) > height + kSlack);
+}
+
+LaidText TextLayout::Fit(const FontSet& fonts, bool bold, const std::string& language, const std::string& text,
+                         float fontSize, float width, float height) {
+  LaidText laid = Lay(fonts, bold, language, text, fontSize, width);
+  for (int step = 1; !Fits(laid, width, height); ++step) {
+    const float factor = 1.0f - 0.05f * static_cast<float>(step);
+    if (factor < kSmallestFit - 1e-4f) break;
+    laid = Lay(fonts, bold, language, text, fontSize * factor, width);
+  }
+  return laid;
 }
 
 }  // namespace Platform::Gles

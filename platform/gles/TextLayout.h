@@ -33,6 +33,7 @@ struct LaidText {
   // Of the tallest face the text uses, in the units of the font size.
   float ascent = 0, descent = 0;  // descent positive: below the baseline
   float lineHeight = 0;           // distance between the baselines of two lines
+  float fontSize = 0;             // the size it is laid out at (Fit may take less than asked)
 };
 
 class TextLayout {
@@ -42,6 +43,17 @@ public:
   // `maxWidth` ≤ 0 (or not finite): no wrapping. No lines for a size ≤ 0 or a set not loaded.
   static LaidText Lay(const FontSet& fonts, bool bold, const std::string& language, const std::string& text,
                       float fontSize, float maxWidth);
+  // Lay, at a smaller size when the text does not fit its label as asked: a word wider than
+  // `width`, or wrapped lines taller than `height` (one line may stand a little over its label's
+  // height, as any line does). Steps of 5 % down to kSmallestFit of the size; past that the text
+  // is laid out at the smallest and does not fit. A width or height ≤ 0 sets no bound.
+  static LaidText Fit(const FontSet& fonts, bool bold, const std::string& language, const std::string& text,
+                      float fontSize, float width, float height);
+  static constexpr float kSmallestFit = 0.6f;
+  // Whether a laid-out text stays inside a label of that width and height, as Fit means it.
+  static bool Fits(const LaidText& laid, float width, float height);
+  // Height of the block of lines: from the first line's ascent to the last one's descent.
+  static float BlockHeight(const LaidText& laid);
 };
 
 }  // namespace Platform::Gles

@@ -1,7 +1,8 @@
 // Every text of the game in every language, laid out with the game's fonts as the renderer lays it
 // out: each label of every screen and persistent window (its key's text in each language, or its
 // fixed text), and each key the code fetches itself. A text must not be empty, every letter must
-// have a glyph (no .notdef), and no line may be wider than its label.
+// have a glyph (no .notdef), and it must fit its label as the renderer fits it (smaller where it
+// must, down to TextLayout::kSmallestFit): no line wider than the label, wrapped lines no taller.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,6 +40,7 @@ struct Label {
   int fontSize = 0;
   bool bold = false;
   float width = 0;  // ≤ 0: a label that does not wrap
+  float height = 0;
 };
 
 std::string PathOf(const Object* o) {
@@ -68,15 +70,16 @@ void Collect(const Object* root, std::vector<Label>& labels) {
     label.fontSize = text->fontSize;
     label.bold = text->bold;
     label.width = o->RectSize().x;
+    label.height = o->RectSize().y;
     labels.push_back(std::move(label));
   }
 }
 
 // What is wrong with one text in one label; empty when nothing is.
 std::string Check(const FontSet& fonts, const std::string& language, const std::string& text, int fontSize, bool bold,
-                  float width) {
+                  float width, float height) {
   if (text.empty()) return "the text is empty";
-  const LaidText laid = TextLayout::Lay(fonts, bold, language, text, static_cast<float>(fontSize), width);
+  const LaidText laid = TextLayout::Fit(fonts, bold, language, text, static_cast<float>(fontSize), width, height);
   std::string problems;
   for (const TextLine& line : laid.lines) {
     for (const LaidGlyph& g : line.glyphs)
@@ -87,6 +90,9 @@ std::string Check(const FontSet& fonts, const std::string& language, const std::
     if (width > 0 && line.width > width + 0.5f)
       problems += "a line is " + std::to_string(line.width) + " wide in " + std::to_string(width) + "; ";
   }
+  if (!TextLayout::Fits(laid, width, height))
+    problems += std::to_string(laid.lines.size()) + " lines are " + std::to_string(TextLayout::BlockHeight(laid)) +
+                " tall in " + std::to_string(height) + "; ";
   return problems;
 }
 
@@ -138,7 +144,7 @@ TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
     for (const Label& label : labels) {
       auto expectFits = [&](const std::string& text, const std::string& what) {
         const std::string problem = Check(fonts, label.language.empty() ? language : label.language, text,
-                                          label.fontSize, label.bold, label.width);
+                                          label.fontSize, label.bold, label.width, label.height);
         EXPECT_EQ(problem, "") << language << " " << what << " in " << label.where << ": " << text;
       };
       if (!label.codeKeys.empty()) {
@@ -153,7 +159,7 @@ TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
     for (const std::string& key : codeKeys) {
       const std::string text = Localization::Format(key, {"1234567890"});
       for (bool bold : {false, true}) {
-        const std::string problem = Check(fonts, language, text, 40, bold, 0);
+        const std::string problem = Check(fonts, language, text, 40, bold, 0, 0);
         EXPECT_EQ(problem, "") << language << " " << key << ": " << text;
       }
     }

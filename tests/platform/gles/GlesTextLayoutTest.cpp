@@ -189,6 +189,36 @@ TEST_F(GlesTextLayout, ArabicReadsRightToLeftJoinedWithItsNumbersLeftToRight) {
   EXPECT_LT(a[0].x, a[1].x);
 }
 
+TEST_F(GlesTextLayout, AFittedTextShrinksOnlyWhenItsWordsOrLinesWouldCrossItsLabel) {
+  const std::string sentence = "Each cleared line adds 5 seconds.";
+  const float oneLine = Width(sentence);
+  const float lineHeight = Lay(sentence).lineHeight;
+  struct Case {
+    const char* what;
+    std::string text;
+    float width, height;
+    bool smaller;
+  };
+  const Case cases[] = {
+      {"fits as asked", sentence, oneLine + 1, lineHeight, false},
+      {"one line a little taller than its label is left as it is", sentence, oneLine + 1, lineHeight * 0.5f, false},
+      {"two wrapped lines taller than the label", sentence, oneLine * 0.7f, lineHeight * 1.2f, true},
+      {"a word wider than the label", "Tessera", Width("Tessera") * 0.8f, 0, true},
+      {"no bounds", sentence, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LaidText fitted = TextLayout::Fit(*fonts, false, "English", c.text, 40, c.width, c.height);
+    EXPECT_EQ(fitted.fontSize < 40, c.smaller) << fitted.fontSize;
+    EXPECT_GE(fitted.fontSize, 40 * TextLayout::kSmallestFit - 0.01f);
+    EXPECT_TRUE(TextLayout::Fits(fitted, c.width, c.height));
+  }
+  // A text that cannot fit even at the smallest size is laid out at the smallest, and says so.
+  const LaidText squeezed = TextLayout::Fit(*fonts, false, "English", "Tessera", 40, 10, 0);
+  EXPECT_NEAR(squeezed.fontSize, 40 * TextLayout::kSmallestFit, 0.01f);
+  EXPECT_FALSE(TextLayout::Fits(squeezed, 10, 0));
+}
+
 TEST_F(GlesTextLayout, TheLanguageChoosesItsOwnLetterForms) {
   // Serbian's б and Catalan's l·l are drawn as their readers write them.
   EXPECT_NE(Lay("б", 40, 0, "Serbian").lines[0].glyphs[0].glyph, Lay("б", 40, 0, "Russian").lines[0].glyphs[0].glyph);
