@@ -9,7 +9,8 @@
 // for at even times sound evenly: the mixer keeps the game time of its next block's first sample,
 // set by the first timed request and moved on with every block, and set again when the game's
 // clock and the output drift apart by more than kResyncSeconds (a pause, a stall). Clips are held by shared pointer, so a clip that
-// is playing never goes away under the audio thread.
+// is playing never goes away under the audio thread. A clip of several takes (SoundClip::takes)
+// plays one take per one-shot, never the take its previous play took.
 #include <atomic>
 #include <cstdint>
 #include <map>

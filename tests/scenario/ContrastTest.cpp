@@ -121,14 +121,21 @@ std::vector<std::size_t> ImageItemsOf(Engine::Object* button, const Engine::Draw
   return out;
 }
 
-// Titles, the score and the figures that count down (the time, a bomb's moves) are bold, and so
-// is the announcement at a game's end; all other text is regular.
-bool ShouldBeBold(const Engine::Object& o) {
+// Titles (a card's, a screen's, the app's name, the name on a house ad), the score and the figures
+// that count down (the time, a bomb's moves) are bold, and so is the announcement at a game's
+// end. A button's caption and the ad card's small "Ad" tag may be either; all other text is
+// regular.
+enum class Weight { Bold, Regular, Either };
+Weight WeightOf(const Engine::Object& o) {
   const std::string& name = o.Name();
-  if (name == "txtTitle" || name == "txtAppName" || name == "txtScore" || name == "txtTimer" || name == "Counter")
-    return true;
   const Engine::Object* parent = o.Parent();
-  return parent && parent->Name() == "GameOverReasonPanel";
+  if (name == "txtTitle" || name == "txtAppName" || name == "txtScore" || name == "txtTimer" || name == "Counter" ||
+      (parent && parent->Name() == "GameOverReasonPanel") || (name == "Name" && parent && parent->Name() == "Card"))
+    return Weight::Bold;
+  if (name == "AdLabel") return Weight::Either;
+  for (const Engine::Object* up = parent; up; up = up->Parent())
+    if (up->GetComponent<Engine::Button>()) return Weight::Either;
+  return Weight::Regular;
 }
 
 class Contrast : public ::testing::TestWithParam<const char*> {
@@ -167,7 +174,9 @@ protected:
       const std::size_t index = static_cast<std::size_t>(it - items.begin());
       const double ratio = Ratio(it->color, Behind(list, index, WorldBox(*it).Middle()));
       EXPECT_GE(ratio, 4.5) << o->Path() << " \"" << text->text << "\"";
-      EXPECT_EQ(text->bold, ShouldBeBold(*o)) << o->Path();
+      if (const Weight weight = WeightOf(*o); weight != Weight::Either) {
+        EXPECT_EQ(text->bold, weight == Weight::Bold) << o->Path();
+      }
       ++checkedTexts;
     }
 
@@ -231,6 +240,22 @@ TEST_P(Contrast, ThePlayScreensTheAnnouncementAndTheGameOverCard) {
   Tessera::Testing::WaitForGameOverScreen(d);
   Ok(d, "wait 1");
   Check("game over");
+}
+
+TEST_P(Contrast, TheFullTrashAndItsRewardedCard) {
+  Ok(d, "play classic");
+  Ok(d, "wait 1.5");
+  for (const char* slot : {"discard 1", "discard 2"}) {
+    Ok(d, slot);
+    Ok(d, "wait 1");
+  }
+  Check("full trash");
+  Ok(d, "click TrashClear");
+  Ok(d, "wait 1");
+  Check("rewarded card");
+  Ok(d, "wait 5");
+  Check("rewarded card, closable");
+  EXPECT_GT(checkedButtons, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, Contrast, ::testing::Values("dark", "light"));
