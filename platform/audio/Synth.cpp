@@ -227,9 +227,9 @@ std::vector<float> Click(Noise& rng) {
 
 // Ten bars of 4/4 at 80 bpm (exactly 30 s): a slow pad on pentatonic chords, a low pluck on the
 // roots and a wandering pentatonic melody of plucks. Every note that rings past the end wraps
-// round to the start, so the loop has no seam. The bass plucks the chords' own roots (98 to
-// 165 Hz) with a strong second partial rather than an octave lower, where a phone's speaker gives
-// nothing back; and the melody never rests more than two half beats in a row.
+// round to the start, so the loop has no seam. The bass plucks each chord's root (98 to 165 Hz)
+// and then its next tone, with strong overtones, rather than an octave lower where a phone's
+// speaker gives nothing back; and the melody never rests more than two half beats in a row.
 std::vector<float> Music(Noise& rng) {
   constexpr int kBars = 10, kBeatsPerBar = 4;
   constexpr double kBeat = 60.0 / 80.0;
@@ -251,7 +251,7 @@ std::vector<float> Music(Noise& rng) {
       AddTone(b, barStart, MidiHz(note), kBeatsPerBar * kBeat + 1.2, 0.05, 1.0, 1.6, pad, true, rng.Unit() * kTwoPi);
     const int root = kChords[bar][0];
     AddTone(b, barStart, MidiHz(root), 2.0, 0.08, 0.01, 0.4, bass, true);
-    AddTone(b, barStart + Samples(2 * kBeat), MidiHz(root + 7), 1.6, 0.05, 0.01, 0.4, bass, true);
+    AddTone(b, barStart + Samples(2 * kBeat), MidiHz(kChords[bar][1]), 1.6, 0.05, 0.01, 0.4, bass, true);
   }
 
   constexpr int kLongestRest = 2;  // half beats without a note; the next one always plays
