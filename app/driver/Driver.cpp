@@ -241,6 +241,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"lang", "lang NAME", &Driver::Lang},
       {"shot", "shot FILE.png", &Driver::Shot},
       {"system-lang", "system-lang NAME", &Driver::SystemLang},
+      {"locate", "locate button HANDLER [N] | locate slot SLOT | locate drop ROW COL | locate drop trash", &Driver::Locate},
       {"dump", "dump", &Driver::Dump},
       {"clock", "clock set ISO-DATE-TIME | clock advance SECONDS", &Driver::Clock},
       {"drag", "drag SWITCH-OR-PATH DX", &Driver::Drag},
@@ -550,13 +551,8 @@ json Driver::Drag(const Command& command, const Args& args) {
           {"knobAtRelease", atRelease}};
 }
 
-json Driver::Click(const Command& command, const Args& args) {
-  if (args.empty() || args.size() > 2) throw CommandError(std::string("usage: ") + command.usage);
-  RequireApp();
-  std::int64_t nth = 1;
-  if (args.size() == 2) nth = ParseCount(args[1], "N");
+Engine::Object* Driver::FindTapTarget(const std::string& handler, std::int64_t nth) const {
   if (nth < 1) throw CommandError("N counts from 1");
-  const std::string& handler = args[0];
   Engine::Button* found = nullptr;
   std::int64_t seen = 0;
   app_->GetScene()->ForEachObject([&](Engine::Object* o) {
@@ -576,7 +572,13 @@ json Driver::Click(const Command& command, const Args& args) {
   if (!target && nth == 1)
     if (Zorvik::Plenthor::ToggleButton* control = FindSwitch(*app_->GetScene(), handler)) target = control->GetObject();
   if (!target) throw CommandError("no active, hit-testable button bound to " + handler + " (#" + std::to_string(nth) + ")");
-  return Tap(target);
+  return target;
+}
+
+json Driver::Click(const Command& command, const Args& args) {
+  if (args.empty() || args.size() > 2) throw CommandError(std::string("usage: ") + command.usage);
+  RequireApp();
+  return Tap(FindTapTarget(args[0], args.size() == 2 ? ParseCount(args[1], "N") : 1));
 }
 
 json Driver::Lang(const Command& command, const Args& args) {
@@ -593,20 +595,27 @@ json Driver::Lang(const Command& command, const Args& args) {
   return answer;
 }
 
-json Driver::Tap(Engine::Object* target) {
+Engine::Vec2 Driver::ScreenCentre(const Engine::Object& target) {
   Engine::Vec3 corners[4];
-  target->WorldCorners(corners);
+  target.WorldCorners(corners);
   const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
   const Engine::Camera* cam = Engine::Camera::Main();
   if (!cam) throw CommandError("no main camera to aim with");
-  const Engine::Vec3 screen = cam->WorldToScreenPoint(centre);
-  const Engine::Vec2 pos{screen.x, screen.y};
+  return cam->WorldToScreenPoint(centre).XY();
+}
+
+std::string Driver::HitAt(Engine::Vec2 pos) {
   // What a finger there would hit; another object on top takes the press, as it would for a person.
-  std::string hitName;
   if (auto* es = Engine::EventSystem::Current()) {
     auto hits = es->RaycastAll(pos);
-    if (!hits.empty() && hits.front()) hitName = hits.front()->Name();
+    if (!hits.empty() && hits.front()) return hits.front()->Name();
   }
+  return std::string();
+}
+
+json Driver::Tap(Engine::Object* target) {
+  const Engine::Vec2 pos = ScreenCentre(*target);
+  const std::string hitName = HitAt(pos);
   // The press may take the button's screen away (a mode button opens the game), so its path is
   // read before.
   const std::string buttonPath = target->Path();
@@ -649,20 +658,7 @@ json Driver::PlacePiece(const Command& command, const Args& args) {
   if (!slot || !piece) throw CommandError("slot " + std::to_string(s) + " holds no piece");
 
   // Where the piece's probe point has to end: a board cell's centre, or the trash's.
-  Engine::Vec3 target;
-  if (discard) {
-    Engine::Object* trash = play->GetObject()->FindDeep("TrashBtn");
-    if (!trash) throw CommandError("this play screen has no TrashBtn");
-    Engine::Vec3 corners[4];
-    trash->WorldCorners(corners);
-    target = (corners[0] + corners[2]) * 0.5f;
-  } else {
-    const std::int64_t row = ParseCount(args[1], "ROW"), col = ParseCount(args[2], "COL");
-    BlockManager* board = BlockManager::instance.Get();
-    const BlockData* cell = board ? board->FindBlock(static_cast<int>(row), static_cast<int>(col)) : nullptr;
-    if (!cell || !cell->block) throw CommandError("the board has no cell at " + args[1] + " " + args[2]);
-    target = cell->block->GetObject()->WorldPosition();
-  }
+  const Engine::Vec3 target = discard ? TrashCentre(*play) : CellCentre(args[1], args[2]);
   const std::string pieceName = piece->Name();
 
   const Engine::Vec2 pressAt = cam->WorldToScreenPoint(slot->WorldPosition()).XY();
@@ -672,12 +668,7 @@ json Driver::PlacePiece(const Command& command, const Args& args) {
   const bool picked = selected == piece;
   Engine::Vec2 releaseAt = pressAt;
   if (picked) {
-    // The held piece rides above the finger; its probe point sits at a fixed offset from the piece.
-    const Block* block = piece->GetComponent<Block>();
-    const Engine::Object* probe = block ? block->ObjectDetails.ColliderObject.Get() : nullptr;
-    const Engine::Vec2 lift = BlockMove::HeldLift(*piece);
-    const Engine::Vec3 offset = (probe ? probe->WorldPosition() - piece->WorldPosition() : Engine::Vec3{}) + Engine::Vec3(lift.x, lift.y, 0);
-    releaseAt = cam->WorldToScreenPoint({target.x - offset.x, target.y - offset.y, target.z}).XY();
+    releaseAt = ReleasePoint(*piece, target);
     DragTo(pressAt, releaseAt);
   }
   QueuePointer(static_cast<int>(Engine::PointerAction::Up), releaseAt);
@@ -690,6 +681,67 @@ json Driver::PlacePiece(const Command& command, const Args& args) {
           {"picked", picked},
           {"accepted", picked && released},
           {"placing", play->IsPlacementRunning()}};
+}
+
+Engine::Vec3 Driver::CellCentre(const std::string& rowText, const std::string& colText) const {
+  const std::int64_t row = ParseCount(rowText, "ROW"), col = ParseCount(colText, "COL");
+  auto* board = Zorvik::Plenthor::BlockManager::instance.Get();
+  const Zorvik::Plenthor::BlockData* cell = board ? board->FindBlock(static_cast<int>(row), static_cast<int>(col)) : nullptr;
+  if (!cell || !cell->block) throw CommandError("the board has no cell at " + rowText + " " + colText);
+  return cell->block->GetObject()->WorldPosition();
+}
+
+Engine::Vec3 Driver::TrashCentre(Zorvik::Plenthor::GamePlay& play) {
+  Engine::Object* trash = play.GetObject()->FindDeep("TrashBtn");
+  if (!trash) throw CommandError("this play screen has no TrashBtn");
+  Engine::Vec3 corners[4];
+  trash->WorldCorners(corners);
+  return (corners[0] + corners[2]) * 0.5f;
+}
+
+Engine::Vec2 Driver::ReleasePoint(const Engine::Object& piece, Engine::Vec3 target) {
+  // The held piece rides above the finger; its probe point sits at a fixed offset from the piece.
+  const Engine::Camera* cam = Engine::Camera::Main();
+  if (!cam) throw CommandError("no main camera to aim with");
+  const auto* block = piece.GetComponent<Zorvik::Plenthor::Block>();
+  const Engine::Object* probe = block ? block->ObjectDetails.ColliderObject.Get() : nullptr;
+  const Engine::Vec2 lift = Zorvik::Plenthor::BlockMove::HeldLift(piece);
+  const Engine::Vec3 offset = (probe ? probe->WorldPosition() - piece.WorldPosition() : Engine::Vec3{}) + Engine::Vec3(lift.x, lift.y, 0);
+  return cam->WorldToScreenPoint({target.x - offset.x, target.y - offset.y, target.z}).XY();
+}
+
+// Where a person's finger would go, without touching: a button's centre, a tray slot's piece, or
+// where to let go of the piece being held so that it lands on a cell (or in the trash). Driver
+// pixels, for pointer commands or, in the page, for real touches (window.tessera.pagePoint).
+json Driver::Locate(const Command& command, const Args& args) {
+  using namespace Zorvik::Plenthor;
+  if (args.empty()) throw CommandError(std::string("usage: ") + command.usage);
+  RequireApp();
+  Engine::Vec2 at;
+  const std::string& what = args[0];
+  if (what == "button" && (args.size() == 2 || args.size() == 3)) {
+    at = ScreenCentre(*FindTapTarget(args[1], args.size() == 3 ? ParseCount(args[2], "N") : 1));
+  } else if (what == "slot" && args.size() == 2) {
+    const std::int64_t slot = ParseCount(args[1], "SLOT");
+    BlockTrayManager* tray = BlockTrayManager::instance.Get();
+    const Engine::Camera* cam = Engine::Camera::Main();
+    if (!tray || !cam) throw CommandError("no play screen is open");
+    if (slot < 1 || slot > 3) throw CommandError("SLOT is 1, 2 or 3");
+    Engine::Object* object = tray->Slot(static_cast<int>(slot));
+    if (!object || !tray->PieceIn(static_cast<int>(slot))) throw CommandError("slot " + args[1] + " holds no piece");
+    at = cam->WorldToScreenPoint(object->WorldPosition()).XY();
+  } else if (what == "drop" && (args.size() == 2 || args.size() == 3)) {
+    GamePlay* play = GamePlay::instance.Get();
+    if (!play) throw CommandError("no play screen is open");
+    const Engine::Object* held = play->SelectedObject();
+    if (!held) throw CommandError("no piece is held: press on a slot's piece first");
+    const bool trash = args.size() == 2;
+    if (trash && args[1] != "trash") throw CommandError(std::string("usage: ") + command.usage);
+    at = ReleasePoint(*held, trash ? TrashCentre(*play) : CellCentre(args[1], args[2]));
+  } else {
+    throw CommandError(std::string("usage: ") + command.usage);
+  }
+  return {{"x", at.x}, {"y", Engine::Screen::height() - at.y}, {"hit", HitAt(at)}};
 }
 
 json Driver::PrefSet(const Command& command, const Args& args) {

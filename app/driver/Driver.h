@@ -16,6 +16,10 @@
 #include "engine/data/PrefsBackend.h"
 #include "platform/headless/HeadlessDevice.h"
 
+namespace Zorvik::Plenthor {
+class GamePlay;
+}
+
 namespace Tessera {
 
 class Driver {
@@ -91,8 +95,19 @@ private:
   nlohmann::json Lang(const Command& command, const Args& args);
   nlohmann::json Shot(const Command& command, const Args& args);
   nlohmann::json SystemLang(const Command& command, const Args& args);
+  nlohmann::json Locate(const Command& command, const Args& args);
   // A finger's press and release on the object's centre, one frame each.
   nlohmann::json Tap(Engine::Object* target);
+  // The N-th active, hit-testable button bound to the handler (or the switch of that name).
+  Engine::Object* FindTapTarget(const std::string& handler, std::int64_t nth) const;
+  // An object's centre on the screen (engine pixels), and the name of what a press there hits.
+  static Engine::Vec2 ScreenCentre(const Engine::Object& target);
+  static std::string HitAt(Engine::Vec2 pos);
+  // A board cell's centre and the trash's, in the world; where the finger holding `piece` lets go
+  // so that its probe point lands on `target` (engine pixels).
+  Engine::Vec3 CellCentre(const std::string& rowText, const std::string& colText) const;
+  static Engine::Vec3 TrashCentre(Zorvik::Plenthor::GamePlay& play);
+  static Engine::Vec2 ReleasePoint(const Engine::Object& piece, Engine::Vec3 target);
 
   nlohmann::json Start();
   nlohmann::json StepFrames(std::int64_t frames);

@@ -49,7 +49,7 @@ bool FontFace::Load(const std::string& path, std::string* error) {
   if (size <= 0 || static_cast<std::size_t>(size) > kMaxFontBytes) return fail("the font " + path + " is empty or too large");
   in.seekg(0, std::ios::beg);
   data_.resize(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(data_.data()), size)) return fail("cannot read the font " + path);
+  if (!in.read(reinterpret_cast<char*>(data_.data()), static_cast<std::streamsize>(size))) return fail("cannot read the font " + path);
   // stb_truetype trusts the tables it is given: check the header before handing the file over.
   const unsigned char* d = data_.data();
   const bool sfnt = data_.size() >= 12 && ((d[0] == 0 && d[1] == 1 && d[2] == 0 && d[3] == 0) ||

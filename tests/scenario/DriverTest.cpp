@@ -205,3 +205,54 @@ TEST(ScenarioDriver, EveryCommandTheHelpListsIsOneTheDriverRuns) {
   }
   EXPECT_NE(d.Run("no-such-command")["error"].get<std::string>().find("unknown command"), std::string::npos);
 }
+
+TEST(ScenarioDriver, LocateAimsWherePressesThroughThePointerCommandsLand) {
+  Driver d(Driver::Options{});
+  ASSERT_TRUE(d.Run("start")["ok"]);
+  ASSERT_TRUE(d.Run("play classic")["ok"]);
+  ASSERT_TRUE(d.Run("frames 60")["ok"]);
+  EXPECT_FALSE(d.Run("locate drop 5 5")["ok"]) << "nothing is held yet";
+  EXPECT_FALSE(d.Run("locate slot 4")["ok"]);
+  EXPECT_FALSE(d.Run("locate button NoSuchHandler")["ok"]);
+  EXPECT_FALSE(d.Run("locate somewhere")["ok"]);
+
+  json dump = d.Run("dump");
+  const std::size_t cells = dump["tray"][0]["offsets"].size();
+  ASSERT_GT(cells, 0u);
+  auto pointer = [&](const std::string& verb, double x, double y) {
+    ASSERT_TRUE(d.Run(verb + " " + std::to_string(x) + " " + std::to_string(y))["ok"]);
+    ASSERT_TRUE(d.Run("frames 1")["ok"]);
+  };
+  // A press on the slot's point picks its piece; let go where `locate drop` says, it lands there.
+  const json from = d.Run("locate slot 1");
+  ASSERT_TRUE(from["ok"]) << from.dump();
+  pointer("press", from["x"], from["y"]);
+  const json to = d.Run("locate drop 5 5");
+  ASSERT_TRUE(to["ok"]) << to.dump();
+  for (int i = 1; i <= 8; ++i) {
+    const double f = i / 8.0;
+    pointer("move", from["x"].get<double>() + (to["x"].get<double>() - from["x"].get<double>()) * f,
+            from["y"].get<double>() + (to["y"].get<double>() - from["y"].get<double>()) * f);
+  }
+  pointer("release", to["x"], to["y"]);
+  ASSERT_TRUE(d.Run("frames 30")["ok"]);
+  dump = d.Run("dump");
+  std::size_t filled = 0;
+  bool middleFilled = false;
+  for (const auto& c : dump["board"]["cells"]) {
+    if (!c["filled"].get<bool>()) continue;
+    ++filled;
+    if (c["row"] == 5 && c["col"] == 5) middleFilled = true;
+  }
+  EXPECT_EQ(filled, cells);
+  EXPECT_TRUE(middleFilled) << "the probe's cell is one of the piece's";
+  EXPECT_GT(dump["play"]["Score"].get<int>(), 0);
+
+  // A button's point is the one `click` presses.
+  const json where = d.Run("locate button OnMenuButtonPressed");
+  ASSERT_TRUE(where["ok"]) << where.dump();
+  const json clicked = d.Run("click OnMenuButtonPressed");
+  EXPECT_EQ(where["x"], clicked["x"]);
+  EXPECT_EQ(where["y"], clicked["y"]);
+  EXPECT_EQ(where["hit"], clicked["hit"]);
+}

@@ -1,0 +1,192 @@
+// tessera in the browser: the page runs the game through the scripted driver (so the page's
+// window.tessera.command speaks the driver's protocol on the very game shown), with the page's
+// device services and platform installed in place of the headless ones. The frame loop runs on
+// requestAnimationFrame at the page's own pace and draws only frames whose picture changed.
+//
+// The store is the desktop's SQLite file, in /data: a folder of Emscripten's file system kept in
+// IndexedDB (mounted and read back by pre.js before this starts). Whenever a frame, a notice or a
+// command wrote the store, the folder is written through to IndexedDB at the end of it.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/app/App.h"
+#include "app/driver/Driver.h"
+#include "engine/core/Log.h"
+#include "engine/data/Prefs.h"
+#include "engine/render/DrawList.h"
+#include "engine/services/DeviceServices.h"
+#include "platform/web/WebDevice.h"
+#include "platform/web/WebPlatform.h"
+
+namespace {
+using Platform::Web::WebPlatform;
+
+constexpr const char* kDataDir = "/data";
+constexpr const char* kAssetsDir = "/assets";
+constexpr const char* kFontDir = "/fonts";
+constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
+
+EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
+EM_JS(void, ShowMessage, (const char* text, int canRestart), { Module.tesseraMessage(UTF8ToString(text), canRestart); });
+EM_JS(void, FirstFrameShown, (), { Module.tesseraFirstFrame(); });
+
+struct Page {
+  Tessera::Driver driver{Tessera::Driver::Options{kDataDir, {1080, 1920}, kAssetsDir}};
+  Platform::Web::WebDevice device{driver.Device()};
+  WebPlatform platform;
+  Engine::DrawList list;
+  std::uint64_t drawnSignature = 0;
+  Platform::Sdl::Letterbox drawnGeometry;
+  bool redraw = true;
+  bool firstShown = false;
+  bool ended = false;
+  double last = -1;
+  std::int64_t writesPersisted = 0;
+};
+Page* page = nullptr;
+
+// The store's folder goes to IndexedDB when anything was written since the last time.
+void Persist(bool always = false) {
+  const std::int64_t writes = Engine::Prefs::InUse() ? Engine::Prefs::WriteCount() : -1;
+  if (!always && writes == page->writesPersisted) return;
+  page->writesPersisted = writes;
+  PersistStore();
+}
+
+// The app ended (the quit confirmation, the driver's quit or kill): the page says so and offers
+// to play again, never a blank canvas.
+void CheckEnded() {
+  if (page->driver.GetApp() || page->ended) return;
+  page->ended = true;
+  Persist(true);
+  ShowMessage("Tessera has ended.", 1);
+}
+
+void Frame() {
+  try {
+    Tessera::App* app = page->driver.GetApp();
+    if (!app) return CheckEnded();
+    const double now = WebPlatform::Now();
+    const double delta = page->last < 0 ? 1.0 / 60.0 : std::clamp(now - page->last, 0.0, kMaxDelta);
+    page->last = now;
+
+    for (WebPlatform::Notice n : page->platform.TakeNotices())
+      if (n == WebPlatform::Notice::Redraw) page->redraw = true;
+    const Platform::Sdl::Letterbox& geometry = page->platform.UpdateGeometry(app->GetScene());
+    app->Step(delta);
+    if (page->driver.Device().quitRequested) {
+      // The game ended itself (the quit confirmation): the driver's quit is the orderly end.
+      page->driver.Execute("quit");
+      return CheckEnded();
+    }
+    Engine::Scene* scene = app->GetScene();
+    if (!scene) return CheckEnded();
+    page->list.Build(*scene);
+    const std::uint64_t signature = page->list.Signature();
+    if (page->redraw || signature != page->drawnSignature || geometry != page->drawnGeometry ||
+        !page->list.RenderRequests().empty()) {
+      page->platform.Draw(page->list);
+      page->drawnSignature = signature;
+      page->drawnGeometry = geometry;
+      page->redraw = false;
+      if (!page->firstShown) {
+        page->firstShown = true;
+        FirstFrameShown();
+      }
+    } else if (page->firstShown) {
+      // A frame with nothing new to show has time to make a slow sound.
+      page->device.MakeSlowClip();
+    }
+    Persist();
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("the frame failed: ") + e.what());
+  } catch (...) {
+    Engine::Log::Error("the frame failed");
+  }
+}
+
+// The page out of sight is a phone app sent away: the focus goes (the autosave), the play pauses
+// and the store reaches IndexedDB before the browser may end the page.
+void PageVisibility(bool hidden) {
+  page->platform.OnVisibility(hidden);
+  if (Tessera::App* app = page->driver.GetApp()) {
+    if (hidden) {
+      if (app->HasFocus()) app->Focus(false);
+      app->Pause(true);
+    } else {
+      app->Pause(false);
+      app->Focus(true);
+      page->last = -1;  // the time away is not a frame
+    }
+  }
+  Persist(hidden);
+}
+}  // namespace
+
+extern "C" {
+
+// The driver's protocol in the page: one command line in, its JSON answer out (valid until the
+// next call).
+EMSCRIPTEN_KEEPALIVE const char* tessera_command(const char* line) {
+  static std::string answer;
+  if (!page) return "{\"ok\":false,\"error\":\"the game has not started\"}";
+  answer = page->driver.Execute(line ? line : "");
+  page->redraw = true;
+  if (page->driver.GetApp()) page->ended = false;
+  Persist();
+  return answer.c_str();
+}
+
+// A point in the driver's pixels (the game's picture, from its top left) in CSS pixels of the page,
+// where a real touch would go.
+EMSCRIPTEN_KEEPALIVE const float* tessera_page_point(float x, float y) {
+  static float point[2];
+  if (!page) return nullptr;
+  const Platform::Sdl::Letterbox& g = page->platform.Geometry();
+  const Engine::Vec2 scale = g.DpiScale();
+  const float top = static_cast<float>(g.drawableHeight - (g.y + g.height));  // the picture's top, from the top
+  point[0] = (static_cast<float>(g.x) + x) / scale.x;
+  point[1] = (top + y) / scale.y;
+  return point;
+}
+
+EMSCRIPTEN_KEEPALIVE float* tessera_mix(int frames) { return page ? page->device.Mix(frames) : nullptr; }
+
+EMSCRIPTEN_KEEPALIVE void tessera_visibility(int hidden) {
+  if (page) PageVisibility(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tessera_back() {
+  if (page) page->platform.OnBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void tessera_restart() {
+  if (page && !page->driver.GetApp()) tessera_command("start");
+}
+}
+
+int main() {
+  page = new Page();
+  Engine::Log::SetEcho(true);  // the driver keeps its log for the dump; the console shows it too
+  Engine::Services::Install(&page->device);
+  std::string error;
+  if (!page->platform.Init(kFontDir, &error)) {
+    Engine::Log::Error(error);
+    ShowMessage(error.c_str(), 0);
+    return 1;
+  }
+  page->device.MakeQuickClips();
+  const std::string started = page->driver.Execute("start");
+  if (!page->driver.GetApp()) {
+    Engine::Log::Error("the game did not start: " + started);
+    ShowMessage("Tessera could not start; the browser's console says why.", 0);
+    return 1;
+  }
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}

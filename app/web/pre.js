@@ -1,0 +1,136 @@
+// The page's side of the game (run before the program): the store's folder in IndexedDB, the
+// sound on Web Audio, the browser's back button, the page's visibility, and window.tessera.
+var tesseraSync = { running: false, again: false, waiting: [] };
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // The store's file lives in /data, kept in IndexedDB; the game starts once it has been read back.
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('tessera-store');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('tessera: the stored game could not be read from IndexedDB: ' + err);
+    removeRunDependency('tessera-store');
+  });
+});
+
+// Writes the store's folder through to IndexedDB. A write asked for while one runs follows it.
+Module.tesseraPersist = function () {
+  if (tesseraSync.running) {
+    tesseraSync.again = true;
+    return;
+  }
+  tesseraSync.running = true;
+  FS.syncfs(false, function (err) {
+    tesseraSync.running = false;
+    if (err) console.error('tessera: the store could not be written to IndexedDB: ' + err);
+    if (tesseraSync.again) {
+      tesseraSync.again = false;
+      Module.tesseraPersist();
+      return;
+    }
+    var waiting = tesseraSync.waiting;
+    tesseraSync.waiting = [];
+    waiting.forEach(function (resolve) { resolve(); });
+  });
+};
+
+Module.tesseraFirstFrame = function () {
+  window.tessera.firstFrameMs = performance.now();
+  document.documentElement.dataset.tessera = 'running';
+};
+
+Module.tesseraMessage = function (text, canRestart) {
+  var box = document.getElementById('message');
+  if (!box) return;
+  box.querySelector('p').textContent = text;
+  var again = box.querySelector('button');
+  again.hidden = !canRestart;
+  again.onclick = function () {
+    box.hidden = true;
+    Module._tessera_restart();
+  };
+  box.hidden = false;
+};
+
+// Sound: browsers start an audio context only from a gesture, so the first touch, click or key
+// makes it. Our mixer fills each block; the page only copies it out.
+var tesseraAudio = null;
+function tesseraStartAudio() {
+  if (tesseraAudio) {
+    if (tesseraAudio.state === 'suspended' && !document.hidden) tesseraAudio.resume();
+    return;
+  }
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context || !Module.calledRun) return;
+  try {
+    tesseraAudio = new Context({ sampleRate: 48000, latencyHint: 'interactive' });
+  } catch (e) {
+    console.warn('tessera: no sound (' + e + ')');
+    return;
+  }
+  var node = tesseraAudio.createScriptProcessor(2048, 0, 2);
+  node.onaudioprocess = function (e) {
+    var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+    var n = left.length;
+    var at = Module._tessera_mix(n) >> 2;
+    if (!at) {
+      left.fill(0);
+      right.fill(0);
+      return;
+    }
+    for (var i = 0; i < n; ++i) {
+      left[i] = HEAPF32[at + 2 * i];
+      right[i] = HEAPF32[at + 2 * i + 1];
+    }
+  };
+  node.connect(tesseraAudio.destination);
+  tesseraAudio.resume();
+}
+['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+  window.addEventListener(type, tesseraStartAudio, { capture: true, passive: true });
+});
+
+// Out of sight: the game loses the focus (its autosave runs) and the sound stops.
+function tesseraVisibility(hidden) {
+  if (!Module.calledRun) return;
+  Module._tessera_visibility(hidden ? 1 : 0);
+  if (tesseraAudio) hidden ? tesseraAudio.suspend() : tesseraAudio.resume();
+}
+document.addEventListener('visibilitychange', function () { tesseraVisibility(document.hidden); });
+window.addEventListener('pagehide', function () { tesseraVisibility(true); });
+window.addEventListener('pageshow', function (e) { if (e.persisted) tesseraVisibility(false); });
+
+// The browser's back button is the game's back key: the page keeps one history entry of its own
+// above where it was opened, and a back to below it puts the entry back and tells the game.
+window.addEventListener('popstate', function () {
+  if (!history.state || history.state.tessera !== 'game') {
+    history.pushState({ tessera: 'game' }, '');
+    if (Module.calledRun) Module._tessera_back();
+  }
+});
+if (!history.state || history.state.tessera !== 'game') {
+  history.replaceState({ tessera: 'home' }, '');
+  history.pushState({ tessera: 'game' }, '');
+}
+
+window.tessera = {
+  firstFrameMs: null,
+  // One driver command line; its answer as an object (see docs/driver.md).
+  command: function (line) {
+    if (!Module.calledRun) return { ok: false, error: 'the game has not started' };
+    return JSON.parse(Module.ccall('tessera_command', 'string', ['string'], [String(line)]));
+  },
+  // A point in the driver's pixels (as `locate` answers) in CSS pixels of the page.
+  pagePoint: function (x, y) {
+    var at = Module._tessera_page_point(x, y) >> 2;
+    return at ? { x: HEAPF32[at], y: HEAPF32[at + 1] } : null;
+  },
+  // Resolves once everything written so far is in IndexedDB.
+  stored: function () {
+    return new Promise(function (resolve) {
+      if (!tesseraSync.running) resolve();
+      else tesseraSync.waiting.push(resolve);
+    });
+  },
+};

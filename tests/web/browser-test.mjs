@@ -1,0 +1,148 @@
+#!/usr/bin/env node
+// The browser build in Debian's Chromium, as a phone: a phone-sized viewport with touch. It
+// starts a classic game by tapping its button, plays a move by touch (press on a tray piece, a
+// drag in small steps, release over a board cell), reads the score through the page's driver,
+// reloads the page and checks that the game came back as it was left.
+//   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
+// Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
+import { spawn } from 'node:child_process';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = process.argv[2];
+const shotsAt = process.argv.indexOf('--shots');
+const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
+if (!site) {
+  console.error('usage: browser-test.mjs SITE-DIR [--shots DIR]');
+  process.exit(2);
+}
+
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(here, '../../scripts/serve-web.mjs'), dir], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
+    server.stdout.once('data', (line) => {
+      const url = /(http:\/\/\S+)/.exec(String(line));
+      url ? resolve({ server, url: url[1] }) : reject(new Error(`the server said: ${line}`));
+    });
+  });
+}
+
+const { server, url } = await serve(site);
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  // WebGL without a GPU: ANGLE on SwiftShader.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+let failed = false;
+try {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.location().url)) errors.push(m.text()); });
+  const cdp = await context.newCDPSession(page);
+
+  const command = (line) => page.evaluate((l) => window.tessera.command(l), line);
+  const ok = async (line) => {
+    const answer = await command(line);
+    assert.equal(answer.ok, true, `${line}: ${JSON.stringify(answer)}`);
+    return answer;
+  };
+  // The page's point of what the driver locates.
+  const where = async (line) => {
+    const at = await ok(`locate ${line}`);
+    return page.evaluate(([x, y]) => window.tessera.pagePoint(x, y), [at.x, at.y]);
+  };
+  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1 }] });
+  const frames = (n) => page.evaluate((count) => new Promise((done) => {
+    let left = count;
+    const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+  const started = async () => {
+    await page.waitForFunction(() => window.tessera && window.tessera.firstFrameMs !== null, null, { timeout: 20000 });
+    return page.evaluate(() => window.tessera.firstFrameMs);
+  };
+  const shot = async (name) => { if (shots) await page.screenshot({ path: path.join(shots, `${name}.png`) }); };
+
+  await page.goto(url);
+  console.log(`first frame after ${Math.round(await started())} ms`);
+  await shot('1-main');
+
+  // A tap on the classic button, by touch.
+  const classic = await where('button OnPlayClassicButtonPressed');
+  await page.touchscreen.tap(classic.x, classic.y);
+  // A first game offers the tutorial first; a tap on its skip goes straight to the game.
+  await page.waitForFunction(() => {
+    const d = window.tessera.command('dump');
+    return d.tray !== null || d.screens.some((s) => s.name === 'Classic_HelpIntro');
+  }, null, { timeout: 10000 });
+  if ((await ok('dump')).tray === null) {
+    await frames(30);  // the offer's card has come in
+    const skip = await where('button OnClickSkip');
+    await page.touchscreen.tap(skip.x, skip.y);
+  }
+  await page.waitForFunction(() => {
+    const d = window.tessera.command('dump');
+    return d.tray !== null && d.gate.open && d.screens.length === 1;
+  }, null, { timeout: 10000 });
+  await frames(60);  // the tray's pieces have come in
+  let dump = await ok('dump');
+  assert.equal(dump.mode, 'classic');
+  assert.equal(dump.board.cells.filter((c) => c.filled).length, 0, 'a new game starts on an empty board');
+  await shot('2-classic');
+
+  // A move by touch: the piece in slot 1 to the middle of the board, where any piece fits.
+  const row = Math.floor(dump.board.rows / 2), col = Math.floor(dump.board.columns / 2);
+  const cellsOfPiece = dump.tray[0].offsets.length;
+  const from = await where('slot 1');
+  await touch('touchStart', from);
+  await frames(2);
+  const to = await where(`drop ${row} ${col}`);
+  for (let i = 1; i <= 10; ++i) {
+    await touch('touchMove', { x: from.x + ((to.x - from.x) * i) / 10, y: from.y + ((to.y - from.y) * i) / 10 });
+    await frames(1);
+  }
+  await touch('touchEnd', to);
+  await page.waitForFunction(() => {
+    const d = window.tessera.command('dump');
+    return d.board && d.board.cells.some((c) => c.filled) && !(d.play && d.play.placementRunning);
+  }, null, { timeout: 10000 });
+  await frames(30);
+  dump = await ok('dump');
+  const filled = dump.board.cells.filter((c) => c.filled).length;
+  assert.equal(filled, cellsOfPiece, `the piece's ${cellsOfPiece} cells are on the board`);
+  const score = dump.play.Score;
+  const tray = dump.tray.map((t) => t.piece);
+  assert.ok(score > 0, `the move scored (${JSON.stringify(dump.play)})`);
+  console.log(`placed ${cellsOfPiece} cells by touch, score ${score}`);
+  await shot('3-moved');
+
+  // A reload is a closed tab coming back: the game resumes from IndexedDB.
+  await page.evaluate(() => window.tessera.stored());
+  await page.reload();
+  await started();
+  await page.waitForFunction(() => window.tessera.command('dump').tray !== null, null, { timeout: 10000 }).catch(() => {});
+  dump = await ok('dump');
+  await shot('4-reloaded');
+  assert.ok(dump.board, `after the reload the game is back (screens ${JSON.stringify(dump.screens)})`);
+  assert.equal(dump.mode, 'classic');
+  assert.equal(dump.board.cells.filter((c) => c.filled).length, filled, 'the board as it was left');
+  assert.equal(dump.play.Score, score, 'the score as it was left');
+  assert.deepEqual(dump.tray.map((t) => t.piece), tray, 'the tray as it was left');
+  assert.deepEqual(errors, [], 'no errors in the page');
+  console.log('browser test: passed');
+} catch (e) {
+  failed = true;
+  console.error(`browser test: FAILED: ${e.stack || e}`);
+} finally {
+  await browser.close();
+  server.removeAllListeners('exit');
+  server.kill();
+}
+process.exit(failed ? 1 : 0);
