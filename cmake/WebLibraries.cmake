@@ -1,14 +1,16 @@
 # The browser build's libraries. Emscripten's sysroot has none of the Debian packages the desktop
-# links, so SQLite and pugixml are compiled here from Debian's source packages (unpacked by
-# `scripts/setup --web`, SQLite's amalgamation made from its source tree), and the header-only
-# libraries (nlohmann/json, stb_truetype) come from Debian's headers through a folder that holds
-# only them, never the host's whole /usr/include.
+# links, so SQLite, pugixml, HarfBuzz and FriBidi are compiled here from Debian's source packages
+# (unpacked by `scripts/setup --web`, SQLite's amalgamation made from its source tree), and the
+# header-only libraries (nlohmann/json, CLI11, stb_truetype) come from Debian's headers through a
+# folder that holds only them, never the host's whole /usr/include.
 set(TESSERA_WEB_SOURCES "" CACHE PATH "Folder of the unpacked Debian sources (scripts/setup --web)")
-if(NOT TESSERA_WEB_SOURCES OR NOT EXISTS "${TESSERA_WEB_SOURCES}/sqlite3/sqlite3.c"
-   OR NOT EXISTS "${TESSERA_WEB_SOURCES}/pugixml/src/pugixml.cpp")
-  message(FATAL_ERROR "the browser build needs Debian's SQLite and pugixml sources in TESSERA_WEB_SOURCES "
-                      "(now '${TESSERA_WEB_SOURCES}'); scripts/build-web fetches and prepares them")
-endif()
+foreach(source sqlite3/sqlite3.c pugixml/src/pugixml.cpp harfbuzz/src/harfbuzz.cc fribidi/lib/fribidi-config.h)
+  if(NOT TESSERA_WEB_SOURCES OR NOT EXISTS "${TESSERA_WEB_SOURCES}/${source}")
+    message(FATAL_ERROR "the browser build needs Debian's SQLite, pugixml, HarfBuzz and FriBidi sources in "
+                        "TESSERA_WEB_SOURCES (now '${TESSERA_WEB_SOURCES}', without ${source}); scripts/build-web "
+                        "fetches and prepares them")
+  endif()
+endforeach()
 
 # SQLite for one thread, without loadable extensions (nothing in a page may load code) and
 # without WAL: the page's file system has no shared memory, and the rollback journal keeps the
@@ -26,17 +28,38 @@ target_include_directories(tessera_pugixml SYSTEM PUBLIC ${TESSERA_WEB_SOURCES}/
 target_compile_options(tessera_pugixml PRIVATE -w)
 add_library(pugixml::pugixml ALIAS tessera_pugixml)
 
+# HarfBuzz in one unit, as its own amalgamated build makes it; one thread, no FreeType, ICU or GLib
+# (the game gives it the font's bytes). Only the shaping API is kept.
+add_library(tessera_harfbuzz STATIC ${TESSERA_WEB_SOURCES}/harfbuzz/src/harfbuzz.cc)
+target_include_directories(tessera_harfbuzz SYSTEM PUBLIC ${TESSERA_WEB_SOURCES}/harfbuzz/src)
+target_compile_definitions(tessera_harfbuzz PRIVATE HB_NO_MT HB_LEAN)
+target_compile_options(tessera_harfbuzz PRIVATE -w -fno-rtti)
+add_library(PkgConfig::HARFBUZZ ALIAS tessera_harfbuzz)
+
+# FriBidi's library, without its character-set converters (the game speaks UTF-32 to it).
+file(GLOB fribidi_sources ${TESSERA_WEB_SOURCES}/fribidi/lib/fribidi*.c)
+list(FILTER fribidi_sources EXCLUDE REGEX "fribidi-char-sets")
+add_library(tessera_fribidi STATIC ${fribidi_sources})
+target_include_directories(tessera_fribidi SYSTEM PUBLIC ${TESSERA_WEB_SOURCES}/fribidi/lib)
+target_compile_definitions(tessera_fribidi PRIVATE FRIBIDI_BUILD HAVE_STDLIB_H=1 HAVE_STRING_H=1 HAVE_STRINGIZE=1
+                           FRIBIDI_NO_CHARSETS=1)
+target_compile_options(tessera_fribidi PRIVATE -w)
+add_library(PkgConfig::FRIBIDI ALIAS tessera_fribidi)
+
 set(TESSERA_WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${TESSERA_WEB_HEADERS})
-foreach(dir nlohmann stb)
+foreach(dir nlohmann stb CLI)
   if(NOT EXISTS /usr/include/${dir})
-    message(FATAL_ERROR "/usr/include/${dir} is missing: scripts/setup installs nlohmann-json3-dev and libstb-dev")
+    message(FATAL_ERROR "/usr/include/${dir} is missing: scripts/setup installs nlohmann-json3-dev, libcli11-dev and libstb-dev")
   endif()
   file(CREATE_LINK /usr/include/${dir} ${TESSERA_WEB_HEADERS}/${dir} SYMBOLIC)
 endforeach()
+# stb's headers are found here, not in Emscripten's sysroot.
+set(STB_INCLUDE_DIR ${TESSERA_WEB_HEADERS} CACHE PATH "stb's headers" FORCE)
 add_library(tessera_web_headers INTERFACE)
 target_include_directories(tessera_web_headers SYSTEM INTERFACE ${TESSERA_WEB_HEADERS})
 add_library(nlohmann_json::nlohmann_json ALIAS tessera_web_headers)
+add_library(CLI11::CLI11 ALIAS tessera_web_headers)
 
 # One thread in the page: nothing to link for it.
 add_library(Threads::Threads INTERFACE IMPORTED)

@@ -17,9 +17,11 @@
 #include "app/app/App.h"
 #include "app/driver/Driver.h"
 #include "engine/core/Log.h"
+#include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
 #include "engine/render/DrawList.h"
 #include "engine/services/DeviceServices.h"
+#include "game/services/TransManager.h"
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebPlatform.h"
 
@@ -34,11 +36,23 @@ constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
 EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
 EM_JS(void, ShowMessage, (const char* text, int canRestart), { Module.tesseraMessage(UTF8ToString(text), canRestart); });
 EM_JS(void, FirstFrameShown, (), { Module.tesseraFirstFrame(); });
+EM_JS(void, LanguageChosen, (const char* name), { Module.tesseraLanguage(UTF8ToString(name)); });
+EM_JS(void, EveryScriptWanted, (), { Module.tesseraAllFonts(); });
+
+Tessera::Driver::Options DriverOptions(Platform::Web::WebDevice& device) {
+  Tessera::Driver::Options o;
+  o.dataDir = kDataDir;
+  o.assetsDir = kAssetsDir;
+  o.device = &device;  // the driver records every call, then passes it on
+  return o;
+}
 
 struct Page {
-  Tessera::Driver driver{Tessera::Driver::Options{kDataDir, {1080, 1920}, kAssetsDir}};
-  Platform::Web::WebDevice device{driver.Device()};
+  Platform::Web::WebDevice device;
+  Tessera::Driver driver{DriverOptions(device)};
   WebPlatform platform;
+  std::string language;  // the one the fonts were last asked for
+  bool everyScriptAsked = false;
   Engine::DrawList list;
   std::uint64_t drawnSignature = 0;
   Platform::Sdl::Letterbox drawnGeometry;
@@ -78,7 +92,18 @@ void Frame() {
     for (WebPlatform::Notice n : page->platform.TakeNotices())
       if (n == WebPlatform::Notice::Redraw) page->redraw = true;
     const Platform::Sdl::Letterbox& geometry = page->platform.UpdateGeometry(app->GetScene());
+    page->device.SetScreenSize({static_cast<float>(geometry.width), static_cast<float>(geometry.height)});
     app->Step(delta);
+    // A language of another script: the page fetches its fonts (once) and says when they are in.
+    if (const std::string& language = Engine::Localization::CurrentLanguage(); language != page->language) {
+      page->language = language;
+      LanguageChosen(language.c_str());
+    }
+    if (const auto* chooser = Zorvik::Plus::TransManager::instance.Get();
+        chooser && chooser->IsOpen() && !page->everyScriptAsked) {
+      page->everyScriptAsked = true;
+      EveryScriptWanted();
+    }
     if (page->driver.Device().quitRequested) {
       // The game ended itself (the quit confirmation): the driver's quit is the orderly end.
       page->driver.Execute("quit");
@@ -161,6 +186,14 @@ EMSCRIPTEN_KEEPALIVE void tessera_visibility(int hidden) {
   if (page) PageVisibility(hidden != 0);
 }
 
+// The fonts of another script are in /fonts now, with their line in its fonts.tsv.
+EMSCRIPTEN_KEEPALIVE void tessera_fonts_changed() {
+  if (!page) return;
+  std::string error;
+  if (!page->platform.ReloadFonts(&error)) Engine::Log::Error("the fonts could not be read again: " + error);
+  page->redraw = true;
+}
+
 EMSCRIPTEN_KEEPALIVE void tessera_back() {
   if (page) page->platform.OnBack();
 }
@@ -173,7 +206,6 @@ EMSCRIPTEN_KEEPALIVE void tessera_restart() {
 int main() {
   page = new Page();
   Engine::Log::SetEcho(true);  // the driver keeps its log for the dump; the console shows it too
-  Engine::Services::Install(&page->device);
   std::string error;
   if (!page->platform.Init(kFontDir, &error)) {
     Engine::Log::Error(error);

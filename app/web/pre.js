@@ -40,6 +40,59 @@ Module.tesseraFirstFrame = function () {
   document.documentElement.dataset.tessera = 'running';
 };
 
+// Fonts: the first download holds the Latin group's; another script's are fetched when a language
+// of it is chosen, written into /fonts with their line added to its fonts.tsv, and the renderer
+// reads the list again.
+var tesseraFonts = { groups: null, asked: {} };
+function tesseraFontGroups() {
+  if (!tesseraFonts.groups) {
+    tesseraFonts.groups = fetch('fonts/fonts.tsv')
+      .then(function (r) { return r.ok ? r.text() : ''; })
+      .then(function (text) {
+        return text.split('\n').filter(function (line) { return line && line[0] !== '#'; }).map(function (line) {
+          var cells = line.split('\t');
+          return { line: line, name: cells[0], faces: [cells[1], cells[2]].filter(Boolean),
+                   languages: (cells[3] || '').split(',').map(function (l) { return l.trim(); }) };
+        });
+      })
+      .catch(function () { return []; });
+  }
+  return tesseraFonts.groups;
+}
+function tesseraFetchFonts(groups, why) {
+  // Only plain file names beside the page, each group once.
+  groups = groups.filter(function (g) {
+    return !tesseraFonts.asked[g.name] && g.faces.every(function (f) { return /^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(f); });
+  });
+  if (!groups.length) return;
+  groups.forEach(function (g) { tesseraFonts.asked[g.name] = true; });
+  Promise.all(groups.map(function (group) {
+    return Promise.all(group.faces.map(function (face) {
+      return fetch('fonts/' + face).then(function (r) {
+        if (!r.ok) throw new Error(face + ': ' + r.status);
+        return r.arrayBuffer();
+      });
+    })).then(function (buffers) {
+      buffers.forEach(function (b, i) { FS.writeFile('/fonts/' + group.faces[i], new Uint8Array(b)); });
+      var list = FS.readFile('/fonts/fonts.tsv', { encoding: 'utf8' });
+      FS.writeFile('/fonts/fonts.tsv', list + group.line + '\n');
+    }).catch(function (e) {
+      tesseraFonts.asked[group.name] = false;
+      console.error('tessera: the fonts of ' + group.name + ' could not be fetched for ' + why + ' (' + e + ')');
+    });
+  })).then(function () { Module._tessera_fonts_changed(); });
+}
+// A language chosen: its script's fonts.
+Module.tesseraLanguage = function (language) {
+  tesseraFontGroups().then(function (groups) {
+    tesseraFetchFonts(groups.filter(function (g) { return g.languages.indexOf(language) >= 0; }), language);
+  });
+};
+// The language chooser shows every language's name in its own script: every group's fonts.
+Module.tesseraAllFonts = function () {
+  tesseraFontGroups().then(function (groups) { tesseraFetchFonts(groups, 'the language chooser'); });
+};
+
 Module.tesseraMessage = function (text, canRestart) {
   var box = document.getElementById('message');
   if (!box) return;

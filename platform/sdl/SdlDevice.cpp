@@ -6,48 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
 #include "platform/audio/Synth.h"
+#include "platform/common/DeviceFacts.h"
 
 namespace Platform::Sdl {
 using namespace Engine;
 namespace {
-struct LanguageCode {
-  const char* code;
-  const char* name;
-};
-// ISO 639-1 codes of the languages the game knows by name.
-constexpr LanguageCode kLanguages[] = {
-    {"en", "English"},   {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},   {"de", "German"},
-    {"ko", "Korean"},    {"zh", "Chinese"},    {"ja", "Japanese"}, {"ru", "Russian"},   {"pt", "Portuguese"},
-    {"pl", "Polish"},    {"bn", "Bengali"},    {"bs", "Bosnian"},  {"ca", "Catalan"},   {"cs", "Czech"},
-    {"cy", "Welsh"},     {"da", "Danish"},     {"fi", "Finnish"},  {"hi", "Hindi"},     {"hr", "Croatian"},
-    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"nl", "Dutch"},    {"sk", "Slovak"},    {"sq", "Albanian"},
-    {"sr", "Serbian"},   {"sv", "Swedish"},    {"sw", "Swahili"},  {"ta", "Tamil"},     {"th", "Thai"},
-    {"tr", "Turkish"},   {"vi", "Vietnamese"}, {"ar", "Arabic"},
-};
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
-const char* Lookup(const char* language) {
-  if (!language) return nullptr;
-  for (const LanguageCode& l : kLanguages)
-    if (EqualsIgnoringCase(language, l.code)) return l.name;
-  return nullptr;
-}
-
 // The libraries under the audio system (ALSA above all) write their own complaints straight to
 // the process's stderr: eight lines on a machine without a sound card, before ours says the same in
 // one. While the device is looked for, stderr goes to a scratch file, and what landed there comes
@@ -89,21 +57,6 @@ private:
   int saved_ = -1;
 };
 
-std::string NewDeviceId() {
-  // Not a secret, only distinct per installation: the system's entropy, mixed with the clock.
-  std::random_device rd;
-  std::seed_seq seq{rd(), rd(), rd(), rd(),
-                    static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()),
-                    static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())};
-  std::mt19937_64 gen(seq);
-  static const char* kHex = "0123456789abcdef";
-  std::string id;
-  for (int word = 0; word < 2; ++word) {
-    std::uint64_t bits = gen();
-    for (int i = 0; i < 16; ++i, bits >>= 4) id += kHex[bits & 0xf];
-  }
-  return id;
-}
 }  // namespace
 
 SdlDevice::SdlDevice() = default;
@@ -143,21 +96,10 @@ void SdlDevice::FinishClips() {
 }
 
 std::string SdlDevice::LanguageName(const char* language, const char* country) {
-  const char* name = Lookup(language);
-  if (!name) return "English";
-  // Traditional characters: Taiwan, Hong Kong, Macao.
-  if (std::strcmp(name, "Chinese") == 0 && country &&
-      (EqualsIgnoringCase(country, "TW") || EqualsIgnoringCase(country, "HK") || EqualsIgnoringCase(country, "MO")))
-    return "ChineseTW";
-  return name;
+  return Platform::LanguageName(language, country);
 }
 
-bool SdlDevice::IsValidDeviceId(const std::string& id) {
-  if (id.size() != 32) return false;
-  for (char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
+bool SdlDevice::IsValidDeviceId(const std::string& id) { return Platform::IsValidDeviceId(id); }
 
 void SDLCALL SdlDevice::AudioCallback(void* user, Uint8* stream, int len) {
   auto* self = static_cast<SdlDevice*>(user);
@@ -263,28 +205,11 @@ void SdlDevice::OpenURL(const std::string& url) {
 }
 
 std::string SdlDevice::DeviceId() const {
-  if (!deviceId_.empty()) return deviceId_;
-  const std::string stored = Prefs::GetString(kDeviceIdKey);
-  if (IsValidDeviceId(stored)) {
-    deviceId_ = stored;
-    return deviceId_;
-  }
-  if (!stored.empty()) Log::Error("the stored device id is malformed; making a new one");
-  deviceId_ = NewDeviceId();
-  Prefs::SetString(kDeviceIdKey, deviceId_);
-  Prefs::Flush();  // kept from the first run on, even if this run does not end in order
+  if (deviceId_.empty()) deviceId_ = StoredDeviceId();
   return deviceId_;
 }
 
-std::string SdlDevice::LocaleName(const std::string& locale) {
-  // "de_AT.UTF-8@euro": the language before '_', '.' or '@', the country after '_'.
-  const std::size_t end = locale.find_first_of("_.@");
-  const std::string language = locale.substr(0, end);
-  if (!Lookup(language.c_str())) return std::string();
-  std::string country;
-  if (end != std::string::npos && locale[end] == '_') country = locale.substr(end + 1, locale.find_first_of(".@", end) - end - 1);
-  return LanguageName(language.c_str(), country.c_str());
-}
+std::string SdlDevice::LocaleName(const std::string& locale) { return Platform::LocaleName(locale); }
 
 std::string SdlDevice::SystemLanguage() const {
   // The POSIX order: LC_ALL over LC_MESSAGES over LANG (SDL itself reads only LANG and LANGUAGE).
@@ -299,7 +224,7 @@ std::string SdlDevice::SystemLanguage() const {
   if (!locales) return "English";
   std::string name = "English";
   for (const SDL_Locale* l = locales; l->language; ++l) {
-    if (Lookup(l->language)) {
+    if (KnownLanguageCode(l->language)) {
       name = LanguageName(l->language, l->country);
       break;
     }

@@ -14,13 +14,14 @@
 
 #include "engine/services/DeviceServices.h"
 #include "platform/audio/Mixer.h"
+#include "platform/common/DeviceFacts.h"
 
 namespace Platform::Sdl {
 
 class SdlDevice final : public Engine::DeviceServices {
 public:
   // The store key of the installation's id.
-  static constexpr const char* kDeviceIdKey = "deviceId";
+  static constexpr const char* kDeviceIdKey = Platform::kDeviceIdKey;
 
   SdlDevice();
   ~SdlDevice() override;

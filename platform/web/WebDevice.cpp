@@ -3,9 +3,12 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/Prefs.h"
+#include "platform/common/DeviceFacts.h"
 #include "platform/audio/Synth.h"
 
 namespace Platform::Web {
@@ -14,9 +17,34 @@ namespace {
 // The address has been checked: a web or mail address, no quotes or spaces.
 EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(int, BrowserOnline, (), { return navigator.onLine ? 1 : 0; });
+// The browser's languages, most preferred first, one per line.
+EM_JS(char*, BrowserLanguages, (), {
+  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  var text = list.join('\n');
+  var size = lengthBytesUTF8(text) + 1;
+  var at = _malloc(size);
+  stringToUTF8(text, at, size);
+  return at;
+});
 }  // namespace
 
-WebDevice::WebDevice(Headless::HeadlessDevice& record) : record_(record) {}
+std::string WebDevice::DeviceId() const {
+  if (deviceId_.empty() && Prefs::InUse()) deviceId_ = StoredDeviceId();
+  return deviceId_;
+}
+
+std::string WebDevice::SystemLanguage() const {
+  char* text = BrowserLanguages();
+  std::string languages = text ? text : "";
+  std::free(text);
+  for (std::size_t at = 0; at <= languages.size();) {
+    const std::size_t end = std::min(languages.find('\n', at), languages.size());
+    const std::string name = LocaleName(languages.substr(at, end - at));
+    if (!name.empty()) return name;
+    at = end + 1;
+  }
+  return "English";
+}
 
 void WebDevice::MakeQuickClips() {
   const Audio::Synth synth;
@@ -59,12 +87,10 @@ void WebDevice::ReportMissing(const std::string& clip) {
 }
 
 void WebDevice::PlayClip(const std::string& clip, float volume) {
-  record_.PlayClip(clip, volume);
   if (!mixer_.Play(clip, volume, Time::unscaledTime())) ReportMissing(clip);
 }
 
 void WebDevice::StartMusic(const std::string& clip, float volume, bool loop) {
-  record_.StartMusic(clip, volume, loop);
   if (std::find(slow_.begin(), slow_.end(), clip) != slow_.end()) {
     mixer_.StopMusic();
     pendingMusic_ = MusicRequest{clip, volume, loop};
@@ -75,13 +101,11 @@ void WebDevice::StartMusic(const std::string& clip, float volume, bool loop) {
 }
 
 void WebDevice::StopMusic() {
-  record_.StopMusic();
   pendingMusic_.reset();
   mixer_.StopMusic();
 }
 
 void WebDevice::OpenURL(const std::string& url) {
-  record_.OpenURL(url);
   // Only web and mail addresses: anything else (javascript:, data:, file:) could run in the page.
   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
   if (!web || url.find_first_of(" \n\r\t\"'<>\\") != std::string::npos) {

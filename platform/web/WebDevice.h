@@ -1,8 +1,7 @@
 #pragma once
 // The page's device services: sound through our mixer on Web Audio, addresses opened in a new
-// tab, and the rest as the browser tells it. Every call also goes to a headless device's record,
-// so that the page's driver (window.tessera.command) reports what the game asked for exactly as
-// the headless driver does.
+// tab, the system language from the browser's, and the installation's id in the store. The page
+// runs the game through the driver, whose recording device passes every call on to this one.
 //
 // Browsers start sound only after a gesture: the page creates its audio context at the first
 // touch, click or key (see app/web/pre.js); until then the mixer is not asked for blocks and the
@@ -15,13 +14,12 @@
 
 #include "engine/services/DeviceServices.h"
 #include "platform/audio/Mixer.h"
-#include "platform/headless/HeadlessDevice.h"
 
 namespace Platform::Web {
 
 class WebDevice final : public Engine::DeviceServices {
 public:
-  explicit WebDevice(Headless::HeadlessDevice& record);
+  WebDevice() = default;
 
   // The clips that are quick to make; MakeSlowClip makes one slow one per call (false: none left).
   void MakeQuickClips();
@@ -33,11 +31,16 @@ public:
   void StartMusic(const std::string& clip, float volume, bool loop) override;
   void StopMusic() override;
   void OpenURL(const std::string& url) override;
-  std::string DeviceId() const override { return record_.DeviceId(); }
-  std::string SystemLanguage() const override { return record_.SystemLanguage(); }
-  Engine::Vec2 ScreenSize() const override { return record_.ScreenSize(); }
+  std::string DeviceId() const override;
+  // The first of the browser's languages the game knows (navigator.languages), else English.
+  std::string SystemLanguage() const override;
+  Engine::Vec2 ScreenSize() const override { return screenSize_; }
   Engine::NetworkReachability Reachability() const override;
-  void Quit() override { record_.Quit(); }
+  // A page cannot close itself: the driver's recording device sees the request and the page's
+  // frame loop ends the game in order.
+  void Quit() override {}
+
+  void SetScreenSize(Engine::Vec2 size) { screenSize_ = size; }
 
   Audio::Mixer& GetMixer() { return mixer_; }
 
@@ -49,7 +52,8 @@ private:
   };
   void ReportMissing(const std::string& clip);
 
-  Headless::HeadlessDevice& record_;
+  mutable std::string deviceId_;
+  Engine::Vec2 screenSize_{1080, 1920};
   Audio::Mixer mixer_{2};
   std::vector<float> block_;
   std::vector<std::string> slow_;  // clips still to make

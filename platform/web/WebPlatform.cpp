@@ -106,6 +106,7 @@ bool WebPlatform::Init(const std::string& fontDir, std::string* error) {
   }
   emscripten_webgl_make_context_current(context_);
   renderer_ = std::make_unique<Gles::Renderer>();
+  fontDir_ = fontDir;
   std::string why;
   if (!renderer_->Init(fontDir, &why)) {
     if (error) *error = why.empty() ? std::string("the renderer could not start") : why;
@@ -126,6 +127,15 @@ bool WebPlatform::Init(const std::string& fontDir, std::string* error) {
   EmscriptenVisibilityChangeEvent visibility;
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) OnVisibility(true);
   UpdateGeometry(nullptr);
+  return true;
+}
+
+bool WebPlatform::ReloadFonts(std::string* error) {
+  if (!context_ || !renderer_) return false;
+  emscripten_webgl_make_context_current(context_);
+  // A new start of the renderer: its atlas and caches were made with the old faces.
+  if (!renderer_->Init(fontDir_, error)) return false;
+  notices_.push_back(Notice::Redraw);
   return true;
 }
 

@@ -51,6 +51,10 @@ public:
   std::vector<Notice> TakeNotices();
   bool Hidden() const { return hidden_; }
 
+  // Reads the font list again (the page fetched another script's fonts); false with the reason,
+  // the renderer then keeps drawing nothing until a later reload succeeds.
+  bool ReloadFonts(std::string* error);
+
   // Draws the list into the canvas (the browser shows it when this frame's task ends).
   void Draw(const Engine::DrawList& list);
   void ServeRenderRequests(const Engine::DrawList& list);
@@ -66,6 +70,7 @@ public:
 private:
   std::unique_ptr<Gles::Renderer> renderer_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  std::string fontDir_;
   WebInput input_;
   Sdl::Letterbox geometry_;
   std::vector<Notice> notices_;

@@ -127,7 +127,12 @@ try {
   await page.evaluate(() => window.tessera.stored());
   await page.reload();
   await started();
-  await page.waitForFunction(() => window.tessera.command('dump').tray !== null, null, { timeout: 10000 }).catch(() => {});
+  // The stored game reopens by itself a moment after the start and is rebuilt from the store.
+  await page.waitForFunction(() => {
+    const d = window.tessera.command('dump');
+    return d.tray !== null && d.board !== null && !d.PlayFromLastStatus && d.gate.open;
+  }, null, { timeout: 10000 }).catch(() => {});
+  await frames(30);
   dump = await ok('dump');
   await shot('4-reloaded');
   assert.ok(dump.board, `after the reload the game is back (screens ${JSON.stringify(dump.screens)})`);
