@@ -238,3 +238,34 @@ TEST(Banner, NoFillNoBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A timer game loses no time behind a full-screen card: the rewarded card of the full trash
+// holds the clock for the whole of its 5 s, and it runs again once the card has gone.
+TEST(AdCard, ATimerGameLosesNoTimeWhileACardIsUp) {
+  Driver d{Driver::Options{}};
+  Ok(d, "pref-set Timer_playedBefore int 1");
+  Ok(d, "start");
+  Ok(d, "wait 0.6");
+  Ok(d, "play timer");
+  Ok(d, "wait 1.5");
+  for (const char* slot : {"discard 1", "discard 2"}) {
+    Ok(d, slot);
+    Ok(d, "wait 1");
+  }
+  ASSERT_EQ(Ok(d, "dump")["trash"], 10);
+  Ok(d, "click TrashClear");
+  const double before = Ok(d, "dump")["timer"]["left"].get<double>();
+  Ok(d, "wait 5.5");
+  json dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["ads"]["rewarded"]["card"]["rewardEarned"].get<bool>());
+  EXPECT_NEAR(dump["timer"]["left"].get<double>(), before, 1e-6);
+  Ok(d, "click OnCloseAdPressed");
+  Ok(d, "wait 2");
+  dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["ads"]["rewarded"]["card"].is_null());
+  EXPECT_NEAR(dump["timer"]["left"].get<double>(), before - 2, 0.05);
+}
+
+}  // namespace
