@@ -46,10 +46,11 @@ protected:
     Ok(d, "pref-set Classic_playedBefore int 1");
   }
 
-  void OpenGame() {
+  void OpenGame(const std::string& mode = "classic") {
+    Ok(d, "pref-set Timer_playedBefore int 1");
     Ok(d, "start");
     Ok(d, "wait 0.5");
-    Ok(d, "play classic");
+    Ok(d, "play " + mode);
     Ok(d, "wait 1.5");
     ASSERT_NE(GamePlay::instance.Get(), nullptr);
     GamePlay::instance->upcomingBlockFillMode = UpcomingBlockFillMode::AddNewOnAllEmpty;
@@ -86,7 +87,7 @@ TEST_F(Interstitial, TheFirstIsReportedAsZeroHoldsEveryPressUntil3sAndTheNextCou
 
   // Under the card nothing of the game-over screen is reached, and the close waits its 3 s.
   const json retry = Ok(d, "click OnRetryButtonPressed");
-  EXPECT_NE(retry["hit"], "Background") << retry.dump();
+  EXPECT_EQ(retry["hit"], "InterstitialAdCard") << retry.dump();
   Ok(d, "wait 2.5");
   Ok(d, "click OnCloseAdPressed");
   dump = Ok(d, "dump");
@@ -157,6 +158,22 @@ TEST_F(Interstitial, WithNoFillTheGameOverScreenShowsNoCardAndReportsNothing) {
   Ok(d, "click OnRetryButtonPressed");
   Ok(d, "wait 1");
   EXPECT_EQ(Screens(Ok(d, "dump")), Names{"GamePlay"});
+}
+
+// The card's pause ends with the card, and still no clock runs behind the game-over screen.
+TEST_F(Interstitial, ClosingTheCardStartsNoClockBehindTheGameOverScreen) {
+  OpenGame("timer");
+  json dump = EndTheGame();
+  ASSERT_FALSE(dump["ads"]["interstitial"]["card"].is_null());
+  const double left = dump["timer"]["left"].get<double>();
+  Ok(d, "wait 3");
+  Ok(d, "click OnCloseAdPressed");
+  Ok(d, "wait 2");
+  dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["ads"]["interstitial"]["card"].is_null());
+  EXPECT_FALSE(Holds(dump, "adCard"));
+  EXPECT_FALSE(dump["timer"]["running"].get<bool>());
+  EXPECT_NEAR(dump["timer"]["left"].get<double>(), left, 1e-6);
 }
 
 // A retry taken the moment the game-over screen appears leaves no card over the next game.
