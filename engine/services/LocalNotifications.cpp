@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/data/Prefs.h"
+#include "engine/data/TsvText.h"
 
 namespace Engine {
 
@@ -37,16 +38,6 @@ std::string Hex(Color c) {
   return text;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> f;
-  for (std::size_t at = 0;;) {
-    const std::size_t tab = line.find('\t', at);
-    f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-    if (tab == std::string::npos) return f;
-    at = tab + 1;
-  }
-}
-
 void Save() {
   if (S().pending.empty())
     Prefs::DeleteKey(LocalNotifications::kStoreKey);
@@ -64,7 +55,9 @@ void EnsureLoaded() {
   if (!S().loaded) Load();
 }
 
-void Remember(const LocalNotification& n, bool shown, bool whileClosed) {
+// Logs a delivery (`how` says how it went, if anything) and keeps it for the dump.
+void Remember(const LocalNotification& n, bool shown, bool whileClosed, const std::string& how) {
+  Log::Info("notification delivered at " + WallClock::FormatFixed(WallClock::ToUtc(n.due)) + " UTC" + how + ": " + n.message);
   auto& delivered = S().delivered;
   if (delivered.size() >= LocalNotifications::kDeliveredKept) delivered.erase(delivered.begin());
   delivered.push_back({n, shown, whileClosed});
@@ -107,10 +100,7 @@ void LocalNotifications::Schedule(std::int64_t delaySeconds, const std::string& 
 
 void LocalNotifications::CancelAll() {
   // Those whose time came went out on time on a phone; the player is back, so nothing pops up.
-  for (const LocalNotification& n : TakeDue()) {
-    Log::Info("notification delivered at " + WallClock::FormatFixed(WallClock::ToUtc(n.due)) + " UTC: " + n.message);
-    Remember(n, false, false);
-  }
+  for (const LocalNotification& n : TakeDue()) Remember(n, false, false, "");
   auto& pending = S().pending;
   if (pending.empty()) return;
   Log::Info("notifications: " + std::to_string(pending.size()) + " cancelled");
@@ -122,19 +112,13 @@ void LocalNotifications::DeliverDue() {
   for (const LocalNotification& n : TakeDue()) {
     NotificationDisplay* display = S().display;
     const bool shown = display && display->Show(n);
-    Log::Info("notification delivered at " + WallClock::FormatFixed(WallClock::ToUtc(n.due)) + " UTC" +
-              (shown ? "" : " (not shown: no notification service)") + ": " + n.message);
-    Remember(n, shown, false);
+    Remember(n, shown, false, shown ? "" : " (not shown: no notification service)");
   }
 }
 
 void LocalNotifications::Open() {
   Load();
-  for (const LocalNotification& n : TakeDue()) {
-    Log::Info("notification delivered while the game was closed, at " + WallClock::FormatFixed(WallClock::ToUtc(n.due)) +
-              " UTC: " + n.message);
-    Remember(n, false, true);
-  }
+  for (const LocalNotification& n : TakeDue()) Remember(n, false, true, ", while the game was closed");
 }
 
 std::vector<LocalNotification> LocalNotifications::Pending() {
@@ -168,7 +152,7 @@ std::vector<LocalNotification> LocalNotifications::Parse(const std::string& text
     start = end + 1;
     ++lineNumber;
     if (line.empty()) continue;
-    const std::vector<std::string> f = Fields(line);
+    const std::vector<std::string> f = SplitAt(line, '\t');
     const std::optional<CivilDateTime> date = f.size() == 5 ? WallClock::ParseFixed(f[0]) : std::nullopt;
     const std::optional<std::int64_t> due = date ? WallClock::FromUtc(*date) : std::nullopt;
     const bool colourReads = f.size() == 5 && f[4].size() == 9 && f[4][0] == '#' &&

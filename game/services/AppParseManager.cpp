@@ -1,6 +1,7 @@
 #include "game/services/AppParseManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/TsvText.h"
 #include "game/content/AssetPath.h"
 
 namespace Zorvik::Plus {
@@ -28,13 +29,7 @@ void AppParseManager::init(const std::optional<std::string>& ta) {
 
 std::optional<AppInfo> AppParseManager::ParseContent(const std::string& content) {
   if (content.empty()) return std::nullopt;
-  std::vector<std::string> f;
-  for (std::size_t at = 0;;) {
-    const std::size_t tab = content.find('\t', at);
-    f.push_back(content.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-    if (tab == std::string::npos) break;
-    at = tab + 1;
-  }
+  std::vector<std::string> f = Engine::SplitAt(content, '\t');
   if (f.size() < kFields) {
     Engine::Log::Info("app list: a line of " + std::to_string(f.size()) + " fields, the rest read as empty");
     f.resize(kFields);
