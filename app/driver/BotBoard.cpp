@@ -58,6 +58,13 @@ void BotBoard::FindNeighbours() {
       neighbours_[b].push_back(line[k - 1]);
     }
   }
+  // Laid out in one array for the rating, which reads every empty cell's neighbours per fit.
+  neighbourStart_.assign(1, 0);
+  neighbourList_.clear();
+  for (const std::vector<int>& n : neighbours_) {
+    neighbourList_.insert(neighbourList_.end(), n.begin(), n.end());
+    neighbourStart_.push_back(static_cast<int>(neighbourList_.size()));
+  }
   linesOf_.assign(cells.size(), {});
   for (std::size_t l = 0; l < rules_->Lines().size(); ++l)
     for (const int i : rules_->Lines()[l].cells) linesOf_[static_cast<std::size_t>(i)].push_back(static_cast<int>(l));
@@ -87,7 +94,8 @@ double BotBoard::Rate(const Cells& filled, int lines, const std::vector<Offsets>
   for (std::size_t i = 0; i < filled.size(); ++i) {
     if (filled[i]) continue;
     int open = 0;
-    for (const int n : neighbours_[i]) open += filled[static_cast<std::size_t>(n)] ? 0 : 1;
+    for (int k = neighbourStart_[i]; k < neighbourStart_[i + 1]; ++k)
+      open += filled[static_cast<std::size_t>(neighbourList_[static_cast<std::size_t>(k)])] ? 0 : 1;
     value -= kBlockedSideCost * (maxNeighbours_ - open);
     if (open == 0) value -= kIsolatedHoleCost;
   }

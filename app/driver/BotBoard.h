@@ -61,6 +61,7 @@ private:
   std::optional<Zorvik::Plenthor::BoardRules> rules_;
   Cells filled_;
   std::vector<std::vector<int>> neighbours_;
+  std::vector<int> neighbourStart_, neighbourList_;  // neighbours_ flattened: cell i's are [start[i], start[i + 1])
   std::vector<std::vector<int>> linesOf_;  // per cell, the lines through it
   mutable std::vector<int> fullLines_;
   int maxNeighbours_ = 4;  // two per line family: what a cell in the open has

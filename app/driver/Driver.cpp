@@ -55,11 +55,15 @@ struct CommandError : std::runtime_error {
 
 constexpr std::int64_t kMaxFramesPerCommand = 60LL * 60 * 60 * 10;  // ten simulated hours
 
+// Words between runs of blanks (space, tab, newline, vertical tab, form feed, carriage return).
 std::vector<std::string> SplitWords(const std::string& line) {
-  std::istringstream in(line);
+  constexpr const char* kBlanks = " \t\n\v\f\r";
   std::vector<std::string> words;
-  std::string w;
-  while (in >> w) words.push_back(w);
+  for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string::npos; at = line.find_first_not_of(kBlanks, at)) {
+    const std::size_t end = line.find_first_of(kBlanks, at);
+    words.emplace_back(line, at, end == std::string::npos ? std::string::npos : end - at);
+    at = end;
+  }
   return words;
 }
 

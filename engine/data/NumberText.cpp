@@ -1,10 +1,11 @@
 #include "engine/data/NumberText.h"
 
+#include <charconv>
 #include <cmath>
-#include <iomanip>
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <system_error>
 
 namespace Engine {
 namespace {
@@ -38,11 +39,11 @@ std::string NumberText::FormatGeneral(float v, int significantDigits) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
   const int digits = significantDigits < 1 ? 1 : (significantDigits > 9 ? 9 : significantDigits);
-  // A classic-locale stream ignores both the global C++ locale and setlocale().
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << std::setprecision(digits) << static_cast<double>(v);
-  return out.str();
+  // to_chars writes as printf's %.*g does in the C locale, whatever the global C++ locale or
+  // setlocale() say (the same text a classic-locale stream with that precision gives).
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v), std::chars_format::general, digits);
+  return std::string(buffer, error == std::errc() ? end : buffer);  // at most 15 characters: always fits
 }
 
 bool NumberText::ParseInt(const std::string& text, int& out) {

@@ -37,6 +37,7 @@ enum Kind : std::uint32_t {
   kDrag = 1u << 6,
   kEndDrag = 1u << 7,
   kCancel = 1u << 8,
+  kCanvas = 1u << 9,
 };
 
 std::uint32_t Kinds(const Component* c) {
@@ -51,8 +52,16 @@ std::uint32_t Kinds(const Component* c) {
     if (dynamic_cast<const IDragHandler*>(c)) k |= kDrag;
     if (dynamic_cast<const IEndDragHandler*>(c)) k |= kEndDrag;
     if (dynamic_cast<const IPointerCancelHandler*>(c)) k |= kCancel;
+    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
   }
   return k;
+}
+
+// The object's first canvas, as GetComponent<Canvas> finds it, without a cast per pointer event.
+Canvas* CanvasOf(const Object* o) {
+  for (const auto& c : o->Components())
+    if (!c->IsDestroying() && (Kinds(c.get()) & kCanvas)) return static_cast<Canvas*>(c.get());
+  return nullptr;
 }
 
 template <class I> constexpr std::uint32_t KindOf();
@@ -137,7 +146,7 @@ void Raycast(Vec2 screen, Fn hit) {
   for (const auto& root : scene->Roots()) {
     Object* r = root.get();
     if (!Live(r)) continue;
-    Canvas* canvas = r->GetComponent<Canvas>();
+    Canvas* canvas = CanvasOf(r);
     if (!canvas || !canvas->IsActiveAndEnabled()) continue;
     canvas->Refresh();  // the screen or camera may have changed since the canvas last laid itself out
     CollectHits(r, RectUtility::ScreenToWorld(screen, canvas->RenderCamera()), hit);

@@ -79,12 +79,7 @@ bool BoardRules::InGrid(long long row, long long column) const {
   return row >= 0 && row < rows_ && column >= 0 && column < columns_;
 }
 
-int BoardRules::IndexOf(long long row, long long column) const {
-  if (row < minRow_ || row > maxRow_ || column < minColumn_ || column > maxColumn_) return -1;
-  if (!grid_.empty()) {
-    const long long width = static_cast<long long>(maxColumn_) - minColumn_ + 1;
-    return grid_[static_cast<std::size_t>((row - minRow_) * width + (column - minColumn_))];
-  }
+int BoardRules::IndexOfSorted(long long row, long long column) const {
   // Stable order keeps the first cell of a position in front of later ones.
   const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(row, column), [&](int i, const auto& key) {
     const Cell& c = cells_[static_cast<std::size_t>(i)];

@@ -50,7 +50,13 @@ public:
   bool InGrid(long long row, long long column) const;
   // The cell at (row, column), or -1. Positions come from data (a cell name plus a piece's
   // offset), so they are taken wide.
-  int IndexOf(long long row, long long column) const;
+  // Inline: the fit tests call it for every offset of every piece on every cell.
+  int IndexOf(long long row, long long column) const {
+    if (row < minRow_ || row > maxRow_ || column < minColumn_ || column > maxColumn_) return -1;
+    if (grid_.empty()) return IndexOfSorted(row, column);
+    const long long width = static_cast<long long>(maxColumn_) - minColumn_ + 1;
+    return grid_[static_cast<std::size_t>((row - minRow_) * width + (column - minColumn_))];
+  }
   bool Has(long long row, long long column) const { return IndexOf(row, column) >= 0; }
 
   // The lines that hold at least one cell: columns (or the slanted families, in their order),
@@ -106,6 +112,8 @@ private:
   void Index();
   void BuildLines();
   void AddSlantedLine(const RowColumnData& line);
+  // IndexOf without a grid: a binary search of the cells sorted by position.
+  int IndexOfSorted(long long row, long long column) const;
 
   int rows_;
   int columns_;
