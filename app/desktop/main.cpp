@@ -9,6 +9,7 @@
 // driver's commands instead (see app/driver/Driver.h): every frame a command steps is one exact
 // 1/60 s frame of this loop, drawn and shown, and `shot` reads back the frame on show.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -55,13 +56,57 @@ struct LoopOptions {
 };
 
 struct RunStats {
+  // Whether each frame's CPU time is taken (for --stats): reading the process's CPU clock sums
+  // every thread's, which costs a few microseconds, so a plain run leaves it out.
+  bool timeFrames = false;
   std::int64_t frames = 0;
   std::int64_t framesDrawn = 0;  // frames whose picture changed and was drawn and presented
   std::chrono::steady_clock::time_point firstFrameShown{};  // default when none was shown
   double wallSeconds = 0;                                   // of the frame loop
+  // CPU time from a frame's start to its picture shown, the wait for the next frame left out:
+  // the first frame's, and the largest of the frames after it (with its number, from 1). Taken
+  // twice: on the game thread (the game's work and the GL calls; with LP_NUM_THREADS=0 llvmpipe
+  // draws there too), and for the whole process, which adds every other thread's work in that
+  // time: the GL driver's, the sound's and a worker still making clips.
+  struct FrameCpu {
+    double first = 0, worst = 0;
+    std::int64_t worstFrame = 0;
+  };
+  FrameCpu thread, process;
 };
 
-void PrintStats(const RunStats& s, std::chrono::steady_clock::time_point started) {
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The game thread's and the process's CPU clocks at a frame's start (zeros when not timed).
+struct CpuMark {
+  double thread = 0, process = 0;
+};
+CpuMark FrameCpuStart(const RunStats& s) {
+  if (!s.timeFrames) return {};
+  return {CpuSeconds(CLOCK_THREAD_CPUTIME_ID), CpuSeconds(CLOCK_PROCESS_CPUTIME_ID)};
+}
+
+void Count(RunStats::FrameCpu& f, std::int64_t frame, double cpu) {
+  if (frame == 1) {
+    f.first = cpu;
+  } else if (cpu > f.worst) {
+    f.worst = cpu;
+    f.worstFrame = frame;
+  }
+}
+
+// Counts a frame just done (s.frames of them so far) whose work began at `start`.
+void CountFrameCpu(RunStats& s, const CpuMark& start) {
+  if (!s.timeFrames) return;
+  Count(s.thread, s.frames, CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start.thread);
+  Count(s.process, s.frames, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start.process);
+}
+
+void PrintStats(std::FILE* out, const RunStats& s, std::chrono::steady_clock::time_point started) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -70,10 +115,16 @@ void PrintStats(const RunStats& s, std::chrono::steady_clock::time_point started
   const double firstMs = shown ? std::chrono::duration<double, std::milli>(s.firstFrameShown - started).count() : -1;
   const double perFrameMs = s.frames > 0 ? cpu * 1000.0 / static_cast<double>(s.frames) : 0;
   const double share = s.wallSeconds > 0 ? 100.0 * cpu / s.wallSeconds : 0;
-  std::printf("frames %lld (%lld drawn), loop %.2f s, cpu %.3f s (%.2f ms a frame, %.1f %% of one core), "
+  std::fprintf(out, "frames %lld (%lld drawn), loop %.2f s, cpu %.3f s (%.2f ms a frame, %.1f %% of one core), "
               "first frame %.0f ms, peak memory %.1f MB\n",
               static_cast<long long>(s.frames), static_cast<long long>(s.framesDrawn), s.wallSeconds, cpu, perFrameMs, share, firstMs,
               static_cast<double>(usage.ru_maxrss) / 1024.0);
+  if (!s.timeFrames) return;
+  std::fprintf(out,
+               "frame cpu: game thread first %.2f ms, worst after it %.2f ms (frame %lld); "
+               "whole process first %.2f ms, worst after it %.2f ms (frame %lld)\n",
+               s.thread.first * 1000.0, s.thread.worst * 1000.0, static_cast<long long>(s.thread.worstFrame),
+               s.process.first * 1000.0, s.process.worst * 1000.0, static_cast<long long>(s.process.worstFrame));
 }
 
 // The window's notices, passed on to the app. False when the app is to end.
@@ -109,11 +160,14 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
   bool redraw = true;
   std::uint64_t drawnSignature = 0;
   Platform::Sdl::Letterbox drawnGeometry;
+  const bool timeFrames = stats.timeFrames;
   stats = {};
+  stats.timeFrames = timeFrames;
   while (app.Running()) {
     if (fixedClock && stats.frames >= options.frames) break;
     pacer.SetTargetFrameRate(Engine::Time::targetFrameRate());
     const double realDelta = pacer.BeginFrame(SdlPlatform::Now());
+    const CpuMark frameCpuStart = FrameCpuStart(stats);
 
     platform.UpdateGeometry(app.GetScene());
     EventTranslator::Notice notice;
@@ -164,6 +218,7 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
       ok = false;
     }
 
+    CountFrameCpu(stats, frameCpuStart);
     pacer.FramePresented(presented);
     if (minimised)
       SdlPlatform::Wait(kMinimisedWait);
@@ -178,9 +233,10 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
 // draws and shows the frame. Closing the window ends the app in order, as the game's own quit does.
 class WindowHost final : public Tessera::DriverHost {
 public:
-  explicit WindowHost(SdlPlatform& platform) : platform_(platform) {}
+  WindowHost(SdlPlatform& platform, RunStats& stats) : platform_(platform), stats_(stats) {}
 
   void Frame(Tessera::App& app) override {
+    const CpuMark cpuStart = FrameCpuStart(stats_);
     platform_.UpdateGeometry(app.GetScene());
     EventTranslator::Notice notice;
     bool redraw = false;
@@ -195,7 +251,14 @@ public:
     platform_.UpdateGeometry(app.GetScene());
     platform_.Device().Update();
     app.Step(kFixedFrame);
-    if (Draw(app)) platform_.Present();
+    ++stats_.frames;
+    if (Draw(app)) {
+      platform_.Present();
+      ++stats_.framesDrawn;
+      if (stats_.firstFrameShown == std::chrono::steady_clock::time_point{})
+        stats_.firstFrameShown = std::chrono::steady_clock::now();
+    }
+    CountFrameCpu(stats_, cpuStart);
   }
 
   bool Shot(Tessera::App& app, Engine::Picture& out, std::string* error) override {
@@ -223,13 +286,15 @@ private:
   }
 
   SdlPlatform& platform_;
+  RunStats& stats_;
   Engine::DrawList list_;
   bool closed_ = false;
 };
 
 // The driver's protocol in the window: one command a line from `in`, one answer line each.
-int RunScript(SdlPlatform& platform, std::istream& in, Tessera::Driver::Options options) {
-  WindowHost host(platform);
+int RunScript(SdlPlatform& platform, std::istream& in, Tessera::Driver::Options options, RunStats& stats) {
+  const double started = SdlPlatform::Now();
+  WindowHost host(platform, stats);
   const Platform::Sdl::Letterbox& geometry = platform.UpdateGeometry(nullptr);
   options.host = &host;
   options.device = &platform.Device();
@@ -242,6 +307,7 @@ int RunScript(SdlPlatform& platform, std::istream& in, Tessera::Driver::Options 
     std::cout << Tessera::Driver::ToLine(answer) << std::endl;
   }
   driver.End();
+  stats.wallSeconds = SdlPlatform::Now() - started;
   return 0;
 }
 }  // namespace
@@ -293,7 +359,9 @@ int main(int argc, char** argv) {
   parser.App().add_option_function<std::string>("--size", readSize, "The window's size in pixels (default 540x960)")->type_name("WxH");
   parser.AddFlag("--analytics-fail", [] { Engine::Analytics::Local().SetPrimaryFails(true); },
                  "The primary analytics client fails every report (tries the fallback)");
-  parser.AddFlag("--stats", stats, "At the end, print frames, CPU time, first-frame time and peak memory");
+  parser.AddFlag("--stats", stats,
+                 "At the end, print frames, CPU time, first-frame time, the worst frame's CPU time and peak memory "
+                 "(with --script, on standard error)");
   parser.AddFlag("--verbose", [] { Engine::Log::SetEchoDebug(true); },
                  "Also print the debug lines (the window stack, the sound system's own messages)");
   parser.App().footer(
@@ -302,9 +370,9 @@ int main(int argc, char** argv) {
   if (parser.App().count("--mode") > 0) mode = modeChoice;
   const bool seeded = seed >= 0;
   if (seeded) appOptions.seed = static_cast<std::uint32_t>(seed);
-  if (!script.empty() && (loopOptions.frames >= 0 || !loopOptions.screenshotPath.empty() || mode || seeded || stats)) {
+  if (!script.empty() && (loopOptions.frames >= 0 || !loopOptions.screenshotPath.empty() || mode || seeded)) {
     std::cerr << "tessera: with --script the script steps the frames, seeds, plays and takes pictures "
-                 "(frames, seed, play, shot): --frames, --screenshot, --mode, --seed and --stats go without it\n";
+                 "(frames, seed, play, shot): --frames, --screenshot, --mode and --seed go without it\n";
     return 2;
   }
   std::ifstream scriptFile;
@@ -339,7 +407,11 @@ int main(int argc, char** argv) {
     Tessera::Driver::Options driverOptions;
     driverOptions.dataDir = dataDir;
     driverOptions.assetsDir = appOptions.assetsDir;
-    const int status = RunScript(platform, script == "-" ? std::cin : scriptFile, driverOptions);
+    RunStats scriptStats;
+    scriptStats.timeFrames = stats;
+    const int status = RunScript(platform, script == "-" ? std::cin : scriptFile, driverOptions, scriptStats);
+    // Beside the answers, not among them: stdout is the driver's protocol.
+    if (stats) PrintStats(stderr, scriptStats, started);
     return status;
   }
 
@@ -352,6 +424,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   RunStats runStats;
+  runStats.timeFrames = stats;
   {
     // For this run only; the language picked at start-up reads it (and stores nothing).
     Zorvik::Plus::TransManager::runLanguage = language;
@@ -368,6 +441,6 @@ int main(int argc, char** argv) {
   Engine::LocalNotifications::InstallDisplay(nullptr);
   Engine::Services::Install(nullptr);
   Engine::Prefs::Close();
-  if (stats) PrintStats(runStats, started);
+  if (stats) PrintStats(stdout, runStats, started);
   return status;
 }
