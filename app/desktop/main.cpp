@@ -38,6 +38,7 @@
 #include "game/gameplay/GameMode.h"
 #include "game/screens/ScreenLoader.h"
 #include "game/services/TransManager.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/notify/DesktopNotifications.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -387,6 +388,7 @@ int main(int argc, char** argv) {
   // A script ends by itself too: at its end, or at exit.
   platformOptions.endsByItself = loopOptions.frames >= 0 || !script.empty();
   if (const char* fonts = std::getenv("TESSERA_FONTS"); fonts && *fonts) platformOptions.fontDir = fonts;
+  platformOptions.clipCacheFolder = Platform::Audio::ClipCache::DefaultFolder();
 
   // Without its words every screen would be blank buttons: say where we looked, before a window opens.
   Zorvik::Plenthor::Content::SetAssetsDir(appOptions.assetsDir);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioClipLibrary.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/Mixer.h"
 
 namespace Platform::Audio {
@@ -325,6 +327,22 @@ void Synth::Install(Mixer& mixer, std::shared_ptr<const SoundClip> clip) {
   if (!clip) return;
   Engine::AudioClipLibrary::Register({clip->name, clip->Length()});
   mixer.AddClip(std::move(clip));
+}
+
+std::optional<std::uint64_t> Synth::CacheKey() const {
+#ifdef TESSERA_SYNTH_FINGERPRINT
+  std::uint64_t h = 14695981039346656037ull;
+  const auto mix = [&h](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+  };
+  for (const char c : std::string_view(TESSERA_SYNTH_FINGERPRINT)) mix(static_cast<unsigned char>(c));
+  mix(seed_);
+  mix(static_cast<std::uint64_t>(SoundClip::kSampleRate));
+  mix(ClipCache::kFormatVersion);
+  return h;
+#else
+  return std::nullopt;
+#endif
 }
 
 void Synth::InstallAll(Mixer& mixer) const {

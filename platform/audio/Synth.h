@@ -7,6 +7,7 @@
 // The same seed gives the same samples on every machine.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
   static void Install(Mixer& mixer, std::shared_ptr<const SoundClip> clip);
   // Makes and installs every clip.
   void InstallAll(Mixer& mixer) const;
+
+  // What a kept clip must have been made with to be used again (see ClipCache): a hash of the
+  // synthesis code's own text (taken by the build), this seed, the sample rate and the cache's
+  // file version. Nullopt when the build took no hash: then nothing may be kept.
+  std::optional<std::uint64_t> CacheKey() const;
 
 private:
   std::uint32_t seed_;

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/common/DeviceFacts.h"
 
@@ -67,7 +69,9 @@ SdlDevice::~SdlDevice() {
     if (m.second.valid()) m.second.wait();
 }
 
-void SdlDevice::TakeClip(const std::string& name, std::shared_ptr<const Audio::SoundClip> clip) {
+void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
+  if (!made.problems.empty()) Log::Error("SdlDevice: " + made.problems);
+  std::shared_ptr<const Audio::SoundClip> clip = std::move(made.clip);
   if (!clip) {
     Log::Error("the sound " + name + " could not be made");
     return;
@@ -108,16 +112,27 @@ void SDLCALL SdlDevice::AudioCallback(void* user, Uint8* stream, int len) {
 }
 
 void SdlDevice::MakeClips() {
-  if (!clipsMade_) {
-    // Made even without a sound device: sources need the clips' lengths to know when they end.
-    const Audio::Synth synth;
-    for (const std::string& name : Audio::Synth::ClipNames()) {
-      if (Audio::Synth::TakesLong(name))
-        making_[name] = std::async(std::launch::async, [synth, name] { return synth.Make(name); });
-      else
-        Audio::Synth::Install(mixer_, synth.Make(name));
-    }
-    clipsMade_ = true;
+  if (clipsMade_) return;
+  clipsMade_ = true;
+  // Made even without a sound device: sources need the clips' lengths to know when they end.
+  const Audio::Synth synth;
+  const std::optional<std::uint64_t> key = synth.CacheKey();
+  // Shared with the worker, which may outlive this call.
+  const auto cache = std::make_shared<const Audio::ClipCache>(key ? clipCacheFolder_ : std::string(), key.value_or(0));
+  const auto keptOrMade = [synth, cache](const std::string& name) {
+    MadeClip out;
+    if ((out.clip = cache->Load(name, out.problems))) return out;
+    std::string problem;
+    auto made = synth.Make(name);
+    if (made && !cache->Store(*made, problem)) out.problems += (out.problems.empty() ? "" : "; ") + problem;
+    out.clip = std::move(made);
+    return out;
+  };
+  for (const std::string& name : Audio::Synth::ClipNames()) {
+    if (Audio::Synth::TakesLong(name))
+      making_[name] = std::async(std::launch::async, [keptOrMade, name] { return keptOrMade(name); });
+    else
+      TakeClip(name, keptOrMade(name));
   }
 }
 

@@ -28,9 +28,13 @@ public:
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  // Synthesises the clips and registers their lengths. The music is made on a worker thread so
-  // the first frame does not wait for it; music asked for before it is ready starts when it is.
+  // Makes the clips, or reads them back from the clip cache, and registers their lengths. The
+  // short clips are made on the game thread (a few milliseconds, or a small read once kept); the
+  // music is made or read on a worker thread so that no frame waits for it, and music asked for
+  // before it is ready starts when it is.
   void MakeClips();
+  // Where MakeClips keeps and finds the clips (Audio::ClipCache); empty, the default, keeps none.
+  void SetClipCacheFolder(std::string folder) { clipCacheFolder_ = std::move(folder); }
   // MakeClips, then opens the sound device. True when there is sound; false when the game runs
   // silent.
   bool OpenAudio();
@@ -66,7 +70,12 @@ public:
 private:
   static void SDLCALL AudioCallback(void* user, Uint8* stream, int len);
   void ReportMissing(const std::string& clip);
-  void TakeClip(const std::string& name, std::shared_ptr<const Audio::SoundClip> clip);
+  // A clip made or read back, and what went wrong with its kept copy (logged on the game thread).
+  struct MadeClip {
+    std::shared_ptr<const Audio::SoundClip> clip;
+    std::string problems;
+  };
+  void TakeClip(const std::string& name, MadeClip made);
   struct MusicRequest {
     std::string clip;
     float volume;
@@ -77,12 +86,13 @@ private:
   SDL_AudioDeviceID audioDevice_ = 0;
   bool audioInitialised_ = false;
   bool clipsMade_ = false;
+  std::string clipCacheFolder_;
   mutable std::string deviceId_;
   Engine::Vec2 screenSize_{540, 960};
   Engine::NetworkReachability reachability_ = Engine::NetworkReachability::ViaLocalAreaNetwork;
   bool quitRequested_ = false;
   std::set<std::string> reportedMissing_;
-  std::map<std::string, std::future<std::shared_ptr<const Audio::SoundClip>>> making_;
+  std::map<std::string, std::future<MadeClip>> making_;
   std::optional<MusicRequest> pendingMusic_;  // asked for while its clip was still being made
 };
 

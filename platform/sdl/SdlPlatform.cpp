@@ -83,6 +83,7 @@ bool SdlPlatform::Init(std::string* error) {
   std::string why;
   if (!renderer_->Init(options_.fontDir, &why)) return fail(why.empty() ? std::string("the renderer could not start") : why);
 
+  device_.SetClipCacheFolder(options_.clipCacheFolder);
   device_.OpenAudio();
   UpdateGeometry(nullptr);
   return true;

@@ -32,6 +32,9 @@ struct SdlPlatformOptions {
   // A run that ends by itself (a number of frames) may use SDL's offscreen or dummy video driver;
   // an interactive one refuses them, since nobody could see or close the window.
   bool endsByItself = false;
+  // Where the synthesised sounds are kept between runs (see Audio::ClipCache); empty: made anew
+  // at every start.
+  std::string clipCacheFolder;
 };
 
 class SdlPlatform {
