@@ -11,6 +11,7 @@
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/MainLoopQueue.h"
 #include "game/content/AssetPath.h"
@@ -36,6 +37,7 @@ void App::Start() {
   // Reminders that fell due while the game was not running are delivered before the game
   // cancels the rest.
   Engine::LocalNotifications::Open();
+  Engine::DataFolder::Set(options_.dataDir);
   scene_ = std::make_unique<Engine::Scene>();
   hasFocus_ = true;
   BuildMainScene();

@@ -42,6 +42,7 @@
 #include "engine/render/DrawList.h"
 #include "platform/headless/HeadlessClock.h"
 #include "platform/headless/PngFile.h"
+#include "platform/headless/SoftwareCanvas.h"
 
 using nlohmann::json;
 
@@ -123,7 +124,9 @@ void CheckPicturePath(const std::string& path) {
 }  // namespace
 
 // The driver's own frames: the app stepped on the exact clock; the main camera's render requests
-// (a share picture) are served right after the step, as a window's frame draws them.
+// (a share picture) are served right after the step, as a window's frame draws them: by the GL
+// renderer once a `shot` has started it, else by the software canvas (a run that takes no shot
+// never opens GL).
 class Driver::HeadlessHost final : public DriverHost {
 public:
   explicit HeadlessHost(PictureRenderer* pictures) : pictures_(pictures) {}
@@ -134,7 +137,10 @@ public:
     const Engine::Camera* camera = scene ? Engine::Camera::Main() : nullptr;
     if (!camera || !camera->RenderRequested() || !camera->TargetTexture()) return;
     list_.Build(*scene);
-    if (pictures_ && pictures_->Started()) pictures_->ServeRenderRequests(list_);
+    if (pictures_ && pictures_->Started())
+      pictures_->ServeRenderRequests(list_);
+    else
+      Platform::Headless::SoftwareCanvas::ServeRenderRequests(list_);
   }
 
   bool Shot(App& app, Engine::Picture& out, std::string* error) override {
@@ -813,7 +819,7 @@ json Driver::Dump() {
   d["focus"] = app_ ? app_->HasFocus() : false;
   d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()},
                 {"writes", storeOpen_ ? Engine::Prefs::WriteCount() : 0}};
-  DumpServices(d);
+  DumpServices(d, device_);
   if (app_) {
     const auto* chooser = Zorvik::Plus::TransManager::instance.Get();
     d["language"] = {{"current", Engine::Localization::CurrentLanguage()},

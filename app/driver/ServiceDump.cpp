@@ -17,6 +17,8 @@
 #include "game/services/LinkManager.h"
 #include "game/services/RAD.h"
 #include "game/services/RandomAppsManager.h"
+#include "game/services/ShareManager.h"
+#include "game/services/TakeShot.h"
 
 using nlohmann::json;
 
@@ -125,11 +127,34 @@ json AppsJson() {
 }
 }  // namespace
 
-void DumpServices(json& out) {
+void DumpServices(json& out, Platform::Headless::HeadlessDevice& device) {
   out["analytics"] = AnalyticsJson();
   out["ads"] = AdsJson();
   out["reminders"] = RemindersJson();
   out["apps"] = AppsJson();
+  json shares = json::array();
+  for (const auto& s : device.TakeShares()) {
+    json share = {{"kind", s.kind}, {"time", s.time}};
+    if (s.kind == "picture")
+      share.update({{"pngBytes", s.pngBytes}, {"width", s.width}, {"height", s.height}});
+    else
+      share["text"] = s.text;
+    shares.push_back(share);
+  }
+  out["shares"] = shares;
+  const Zorvik::Plus::ShareManager* manager = Zorvik::Plus::ShareManager::instance.Get();
+  const std::string toast = manager ? manager->ToastText() : std::string();
+  out["shareToast"] = toast.empty() ? json(nullptr) : json(toast);
+  const Zorvik::Plus::TakeShot* shot = Zorvik::Plus::TakeShot::Instance.Get();
+  const Engine::Picture* picture = shot ? shot->GetScreenshotTexture() : nullptr;
+  const Engine::RenderTarget* target = shot ? shot->screenshotRT.get() : nullptr;
+  json files = json::array();
+  for (const auto& c : device.Captures())
+    files.push_back({{"file", c.path}, {"width", c.width}, {"height", c.height}, {"written", c.written}});
+  out["captures"] = {{"taken", shot ? shot->CapturesTaken() : 0},
+                     {"screenshot", picture ? json{{"width", picture->width}, {"height", picture->height}} : json(nullptr)},
+                     {"target", target ? json{{"width", target->width}, {"height", target->height}} : json(nullptr)},
+                     {"files", files}};
 }
 
 }  // namespace Tessera

@@ -3,6 +3,22 @@
 #include "engine/core/Log.h"
 
 namespace Engine {
+
+ShareResult DeviceServices::SharePicture(const Picture& /*picture*/) {
+  Log::Error("no share sheet on this platform: the picture is not shared");
+  return {};
+}
+
+ShareResult DeviceServices::ShareText(const std::string& /*text*/) {
+  Log::Error("no share sheet on this platform: the text is not shared");
+  return {};
+}
+
+bool DeviceServices::SavePicture(const std::string& path, const Picture& /*picture*/) {
+  Log::Error("this platform cannot write pictures: " + path + " not written");
+  return false;
+}
+
 namespace {
 class QuietDevice final : public DeviceServices {
 public:

@@ -4,10 +4,20 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/media/Picture.h"
 
 namespace Engine {
 
 enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+// What became of a share: handed to a share sheet, or (where there is none, on the desktop) the
+// picture saved in the user's pictures folder or the text put on the clipboard; `detail` names
+// where. The outcome of a share sheet itself (shared, cancelled) is never known.
+struct ShareResult {
+  enum class Kind { Failed, Sent, PictureSaved, TextCopied };
+  Kind kind = Kind::Failed;
+  std::string detail;
+};
 
 class DeviceServices {
 public:
@@ -25,6 +35,11 @@ public:
   virtual NetworkReachability Reachability() const = 0;
   // The app asks to end; the platform ends the frame loop after the current frame.
   virtual void Quit() = 0;
+  // The share sheet with a picture (sent as PNG) or a text. Without one: Failed, logged.
+  virtual ShareResult SharePicture(const Picture& picture);
+  virtual ShareResult ShareText(const std::string& text);
+  // A picture written as a PNG file at `path` (a full path); false, logged, when it was not.
+  virtual bool SavePicture(const std::string& path, const Picture& picture);
 };
 
 // The current services, set by the platform at start-up. Never null: until a platform installs

@@ -24,6 +24,7 @@
 #include "game/savegame/GameDataManager.h"
 #include "game/screens/GameController.h"
 #include "game/screens/GameOver.h"
+#include "game/services/TakeShot.h"
 #include "game/tutorial/ClassicHelp_Gameplay.h"
 #include "game/screens/SettingsContent.h"
 
@@ -34,6 +35,7 @@ namespace {
 constexpr double kClearStep = 0.025;  // seconds between two cleared cells
 constexpr const char* kGameOverRoutine = "LoadGameOver";
 constexpr double kAnnounceScaleSeconds = 0.7;
+constexpr double kShotDelay = 0.01;
 constexpr double kAnnounceHoldSeconds = 2.0;   // from the start of the growth to the start of the shrink
 constexpr double kAnnounceCloseSeconds = 0.4;  // the game-over screen opens while the card still shrinks
 
@@ -338,6 +340,8 @@ void GamePlay::EndGame(const std::string& reason) {
   // The clock stands still from the ending on: no second ending can come from it.
   StopCountdown();
   Engine::Log::Info("GamePlay: game over, " + reason);
+  // The board's picture for sharing, taken while the reason is announced over it.
+  if (Zorvik::Plus::TakeShot* shot = Zorvik::Plus::TakeShot::Instance.Get()) shot->StartCapture(kShotDelay);
   StartRoutine(LoadGameOver(reason), kGameOverRoutine);
 }
 

@@ -7,6 +7,7 @@
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
 #include "game/services/IAD.h"
+#include "game/services/ShareManager.h"
 
 namespace Zorvik::Plenthor {
 
@@ -71,6 +72,7 @@ void GameOver::OnRetryButtonPressed() {
 void GameOver::OnShareButtonPressed() {
   if (!PassInputGate(0.5f)) return;
   PlayClick();
+  if (Zorvik::Plus::ShareManager* share = Zorvik::Plus::ShareManager::instance.Get()) share->ShareImg();
 }
 
 void GameOver::OnLeaderboardButtonPressed() {

@@ -10,6 +10,7 @@
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
 #include "game/services/RandomAppsManager.h"
+#include "game/services/ShareManager.h"
 
 namespace Zorvik::Plus {
 
@@ -136,6 +137,12 @@ void Settings::OnAboutButtonPressed() {
   PlayClick();
   Engine::Log::Info("About stuff goes here..");
   if (GameController* root = GameController::instance.Get()) root->SpawnUIScreen("AboutScreen", true);
+}
+
+void Settings::OnShareTextButtonPressed() {
+  if (!PassInputGate(0.5f)) return;
+  PlayClick();
+  if (Zorvik::Plus::ShareManager* share = Zorvik::Plus::ShareManager::instance.Get()) share->ShareString();
 }
 
 void Settings::OnHomeButtonPressed() {

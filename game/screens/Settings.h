@@ -39,6 +39,8 @@ public:
   void OnLeaderBoardButtonPressed();
   void OnAchievementsButtonPressed();
   void OnAboutButtonPressed();
+  // The invitation to the maker's other app, through the share sheet.
+  void OnShareTextButtonPressed();
   // The menu closed, then back on the screen below (over a game: the quit confirmation).
   void OnHomeButtonPressed();
   // The menu closed and a new game on the same play screen.

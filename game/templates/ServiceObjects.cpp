@@ -6,9 +6,12 @@
 #include "game/services/Analytics.h"
 #include "game/services/BAD.h"
 #include "game/services/HouseAds.h"
+#include "game/services/CaptureScreenshot.h"
 #include "game/services/IAD.h"
 #include "game/services/Notification.h"
 #include "game/services/RAD.h"
+#include "game/services/ShareManager.h"
+#include "game/services/TakeShot.h"
 
 namespace Zorvik::Plenthor::Templates {
 
@@ -34,6 +37,9 @@ void BuildServiceObjects() {
   BuildOnce<Zorvik::Plus::IAD>(*scene, "IAD");
   BuildOnce<Zorvik::Plus::RAD>(*scene, "RAD");
   BuildOnce<Zorvik::Plus::Notification>(*scene, "Notification");
+  BuildOnce<Zorvik::Plus::TakeShot>(*scene, "TakeShot");
+  BuildOnce<Zorvik::Plus::ShareManager>(*scene, "ShareManager");
+  BuildOnce<CaptureScreenshot>(*scene, "CaptureScreenshot");
 }
 
 }  // namespace Zorvik::Plenthor::Templates

@@ -124,7 +124,7 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
   AddImage(dimmer, "", {0, 0, 0, 0}, true);
   dimmer->AddComponent<Engine::Button>()->Bind("OnOutsideMenuPressed", settings, &Settings::OnOutsideMenuPressed);
 
-  const int buttonRows = overGame ? 2 : 4;
+  const int buttonRows = overGame ? 2 : 5;
   const float height =
       kTitleHeight + 3 * kRowHeight + static_cast<float>(buttonRows) * kRowHeight + kAppsHeight + 2 * kPadding;
   Object* panel = Rect("Panel", content, kTopRight, kPanelPosition, {kPanelWidth, height});
@@ -155,6 +155,9 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
                  &Settings::OnLeaderBoardButtonPressed);
     y -= kRowHeight;
     AddRowButton(panel, y, "btnAbout", "BtnAbout", settings, "OnAboutButtonPressed", &Settings::OnAboutButtonPressed);
+    y -= kRowHeight;
+    AddRowButton(panel, y, "btnInvite", "BtnInvite", settings, "OnShareTextButtonPressed",
+                 &Settings::OnShareTextButtonPressed);
     // The game has no achievements yet: the button waits, hidden, until it has.
     AddRowButton(panel, y, "btnAchievements", "BtnAchievements", settings, "OnAchievementsButtonPressed",
                  &Settings::OnAchievementsButtonPressed)

@@ -1,6 +1,8 @@
 #include "platform/headless/HeadlessDevice.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/headless/PngFile.h"
 
 namespace Platform::Headless {
 using namespace Engine;
@@ -58,6 +60,57 @@ std::vector<HeadlessDevice::Sound> HeadlessDevice::TakeSounds() {
 std::vector<std::string> HeadlessDevice::TakeOpenedUrls() {
   std::vector<std::string> out;
   out.swap(urls_);
+  return out;
+}
+
+ShareResult HeadlessDevice::SharePicture(const Picture& picture) {
+  Share share;
+  share.kind = "picture";
+  share.time = Time::time();
+  if (!picture.Empty()) {
+    std::string error;
+    share.pngBytes = PngFile::Encode(picture.width, picture.height, picture.rgb, &error).size();
+    share.width = picture.width;
+    share.height = picture.height;
+  }
+  shares_.push_back(share);
+  if (passOn) return passOn->SharePicture(picture);
+  if (picture.Empty()) {
+    Log::Error("share: there is no picture to share");
+    return {};
+  }
+  return {ShareResult::Kind::Sent, "share sheet"};
+}
+
+ShareResult HeadlessDevice::ShareText(const std::string& text) {
+  Share share;
+  share.kind = "text";
+  share.text = text;
+  share.time = Time::time();
+  shares_.push_back(share);
+  if (passOn) return passOn->ShareText(text);
+  return {ShareResult::Kind::Sent, "share sheet"};
+}
+
+bool HeadlessDevice::SavePicture(const std::string& path, const Picture& picture) {
+  Capture capture{path, picture.width, picture.height, false};
+  if (passOn) {
+    capture.written = passOn->SavePicture(path, picture);
+  } else if (path.empty()) {
+    Log::Info("a capture of " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+              " px kept in memory only: no data folder");
+  } else {
+    std::string error;
+    capture.written = PngFile::Write(path, picture.width, picture.height, picture.rgb, &error);
+    if (!capture.written) Log::Error("capture not saved: " + error);
+  }
+  captures_.push_back(capture);
+  return capture.written;
+}
+
+std::vector<HeadlessDevice::Share> HeadlessDevice::TakeShares() {
+  std::vector<Share> out;
+  out.swap(shares_);
   return out;
 }
 

@@ -19,6 +19,20 @@ public:
     float volume;
     double time;  // engine time of the call
   };
+  // One share: a picture (its PNG's size in bytes and its size in pixels) or a text.
+  struct Share {
+    std::string kind;  // "picture" or "text"
+    std::size_t pngBytes = 0;
+    int width = 0, height = 0;
+    std::string text;
+    double time = 0;
+  };
+  // One picture the game saved (the development capture): written as a PNG file when it has a path.
+  struct Capture {
+    std::string path;
+    int width = 0, height = 0;
+    bool written = false;
+  };
 
   void PlayClip(const std::string& clip, float volume) override;
   void StartMusic(const std::string& clip, float volume, bool loop) override;
@@ -29,6 +43,11 @@ public:
   Engine::Vec2 ScreenSize() const override { return passOn ? passOn->ScreenSize() : screenSize; }
   Engine::NetworkReachability Reachability() const override { return passOn ? passOn->Reachability() : reachability; }
   void Quit() override;
+  // Recorded; a window's device they are passed on to does the sharing.
+  Engine::ShareResult SharePicture(const Engine::Picture& picture) override;
+  Engine::ShareResult ShareText(const std::string& text) override;
+  // Written as PNG (by the device passed on to, when there is one) and recorded.
+  bool SavePicture(const std::string& path, const Engine::Picture& picture) override;
 
   static constexpr std::size_t kSoundRecord = 256;
 
@@ -37,6 +56,9 @@ public:
   // Sounds played since the last Take that the record no longer holds.
   std::uint64_t DroppedSounds() const { return droppedSounds_; }
   std::vector<std::string> TakeOpenedUrls();
+  std::vector<Share> TakeShares();
+  // Every picture saved since the device was made, oldest first.
+  const std::vector<Capture>& Captures() const { return captures_; }
 
   // A real device (the window's) that every call is passed on to after it is recorded, and that
   // answers the questions; not owned. Null: nothing is passed on.
@@ -61,6 +83,8 @@ private:
   std::size_t firstSound_ = 0, soundCount_ = 0;
   std::uint64_t droppedSounds_ = 0;
   std::vector<std::string> urls_;
+  std::vector<Share> shares_;
+  std::vector<Capture> captures_;
 };
 
 }  // namespace Platform::Headless

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +17,8 @@
 #include "platform/audio/ClipCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/common/DeviceFacts.h"
+#include "platform/headless/PngFile.h"
+#include "platform/sdl/PicturesFolder.h"
 
 namespace Platform::Sdl {
 using namespace Engine;
@@ -217,6 +222,48 @@ void SdlDevice::OpenURL(const std::string& url) {
   }
   Log::Info("opening " + url);
   if (SDL_OpenURL(url.c_str()) != 0) Log::Error("the system could not open " + url + ": " + SDL_GetError());
+}
+
+ShareResult SdlDevice::SharePicture(const Picture& picture) {
+  if (picture.Empty()) {
+    Log::Error("share: there is no picture to share");
+    return {};
+  }
+  const std::string folder = PicturesFolder::Find();
+  std::error_code ec;
+  if (folder.empty() || (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec))) {
+    Log::Error("share: no pictures folder to save the picture in (" + (folder.empty() ? std::string("no home") : folder) + ")");
+    return {};
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  const std::string path = PicturesFolder::NewFile(folder, stamp);
+  std::string error;
+  if (path.empty() || !PngFile::Write(path, picture.width, picture.height, picture.rgb, &error)) {
+    Log::Error("share: the picture could not be saved: " + (path.empty() ? std::string("no free file name") : error));
+    return {};
+  }
+  Log::Info("share: picture saved as " + path);
+  return {ShareResult::Kind::PictureSaved, path};
+}
+
+ShareResult SdlDevice::ShareText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Error(std::string("share: the text could not be put on the clipboard: ") + SDL_GetError());
+    return {};
+  }
+  return {ShareResult::Kind::TextCopied, "clipboard"};
+}
+
+bool SdlDevice::SavePicture(const std::string& path, const Picture& picture) {
+  std::string error;
+  if (path.empty()) error = "no data folder";
+  else if (PngFile::Write(path, picture.width, picture.height, picture.rgb, &error)) return true;
+  Log::Error("the picture was not saved: " + error);
+  return false;
 }
 
 std::string SdlDevice::DeviceId() const {

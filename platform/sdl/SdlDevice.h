@@ -50,6 +50,11 @@ public:
   void StartMusic(const std::string& clip, float volume, bool loop) override;
   void StopMusic() override;
   void OpenURL(const std::string& url) override;
+  // No share sheet on the desktop: the picture is saved in the user's pictures folder, the text
+  // put on the clipboard.
+  Engine::ShareResult SharePicture(const Engine::Picture& picture) override;
+  Engine::ShareResult ShareText(const std::string& text) override;
+  bool SavePicture(const std::string& path, const Engine::Picture& picture) override;
   std::string DeviceId() const override;
   std::string SystemLanguage() const override;
   Engine::Vec2 ScreenSize() const override { return screenSize_; }

@@ -12,6 +12,7 @@
 #include "engine/data/Prefs.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/MainLoopQueue.h"
@@ -35,6 +36,8 @@
 #include "game/services/RAD.h"
 #include "game/services/BAD.h"
 #include "game/services/RandomAppsManager.h"
+#include "game/services/ShareManager.h"
+#include "game/services/TakeShot.h"
 #include "game/services/TransManager.h"
 
 namespace {
@@ -51,6 +54,7 @@ void ResetEngine() {
   Engine::Services::Install(nullptr);
   Engine::Analytics::Install(nullptr, nullptr);
   Engine::Analytics::Local().Reset();
+  Engine::DataFolder::Set("");
   Engine::MainLoopQueue::Clear();
   Engine::Ads::Install(nullptr);
   Engine::LocalNotifications::Reset();
@@ -82,6 +86,8 @@ void ResetGame() {
   Zorvik::Plus::IAD::IADs.Reset();
   Zorvik::Plus::BAD::BADs.Reset();
   Zorvik::Plus::HouseBanner::shown.Reset();
+  Zorvik::Plus::TakeShot::Instance.Reset();
+  Zorvik::Plus::ShareManager::instance.Reset();
   GameDataManager::isHelpRunning = 0;
   GameDataManager::PlayFromLastStatus = false;
   GameDataManager::ActivingLastSession = false;

@@ -283,7 +283,10 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "BtnAchievements",
                                    "TxtVersion",
                                    "TxtLicence",
-                                   "TxtFontsCredit"};
+                                   "TxtFontsCredit",
+                                   "BtnInvite",
+                                   "TxtPictureSaved",
+                                   "TxtInviteCopied"};
   for (const std::string& key : keys) EXPECT_TRUE(Localization::HasKey(key)) << key;
 
   // Read the cells themselves, since Text() would hide an empty one behind English.
