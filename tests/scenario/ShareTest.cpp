@@ -34,6 +34,7 @@ class ShareFlow : public ::testing::Test {
 protected:
   void SetUp() override {
     Ok(d, "seed 7");
+    Ok(d, "ads fill off");  // no interstitial card over the game-over screen
     Ok(d, "pref-set Classic_playedBefore int 1");
     Ok(d, "start");
     Ok(d, "wait 0.5");
