@@ -123,6 +123,30 @@ try {
   console.log(`placed ${cellsOfPiece} cells by touch, score ${score}`);
   await shot('3-moved');
 
+  // The browser's back button asks before leaving the game; Escape is back too, and closes it.
+  await page.goBack();
+  await frames(10);
+  const names = async () => (await ok('dump')).screens.map((x) => x.name);
+  assert.ok((await names()).some((n) => /^Quit-Confirm/.test(n)), `back opens the quit confirmation (${await names()})`);
+  assert.equal(new URL(page.url()).pathname, '/', 'the page stays');
+  await page.keyboard.press('Escape');
+  await frames(30);
+  assert.deepEqual(await names(), ['GamePlay']);
+
+  // Out of sight (another app in front, the phone locked): the game loses the focus and is saved.
+  const writes = (await ok('dump')).store.writes;
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  dump = await ok('dump');
+  assert.equal(dump.focus, false);
+  assert.ok(dump.pause.reasons.includes('noFocus'), JSON.stringify(dump.pause));
+  assert.ok(dump.store.writes > writes, 'the autosave wrote the store');
+  await hide(false);
+  assert.equal((await ok('dump')).focus, true);
+
   // A reload is a closed tab coming back: the game resumes from IndexedDB.
   await page.evaluate(() => window.tessera.stored());
   await page.reload();
