@@ -35,6 +35,8 @@ constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
 
 EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
 EM_JS(void, ShowMessage, (const char* text, int canRestart), { Module.tesseraMessage(UTF8ToString(text), canRestart); });
+// The game ended itself: the page goes back to where it was opened from, when there is such a page.
+EM_JS(void, LeavePage, (), { Module.tesseraLeave(); });
 EM_JS(void, FirstFrameShown, (), { Module.tesseraFirstFrame(); });
 EM_JS(void, LanguageChosen, (const char* name), { Module.tesseraLanguage(UTF8ToString(name)); });
 EM_JS(void, EveryScriptWanted, (), { Module.tesseraAllFonts(); });
@@ -73,12 +75,13 @@ void Persist(bool always = false) {
 }
 
 // The app ended (the quit confirmation, the driver's quit or kill): the page says so and offers
-// to play again, never a blank canvas.
-void CheckEnded() {
+// to play again, never a blank canvas; a quit the player confirmed also leaves the page.
+void CheckEnded(bool playerQuit = false) {
   if (page->driver.GetApp() || page->ended) return;
   page->ended = true;
   Persist(true);
   ShowMessage("Tessera has ended.", 1);
+  if (playerQuit) LeavePage();
 }
 
 void Frame() {
@@ -107,7 +110,7 @@ void Frame() {
     if (page->driver.Device().quitRequested) {
       // The game ended itself (the quit confirmation): the driver's quit is the orderly end.
       page->driver.Execute("quit");
-      return CheckEnded();
+      return CheckEnded(true);
     }
     Engine::Scene* scene = app->GetScene();
     if (!scene) return CheckEnded();

@@ -154,10 +154,17 @@ document.addEventListener('visibilitychange', function () { tesseraVisibility(do
 window.addEventListener('pagehide', function () { tesseraVisibility(true); });
 window.addEventListener('pageshow', function (e) { if (e.persisted) tesseraVisibility(false); });
 
+// Leaving after the game's own quit: back past the page's own history entry, to the page it was
+// opened from (a page opened by itself has none, and stays with its message).
+Module.tesseraLeave = function () {
+  if (history.length > 2) history.go(-2);
+};
+
 // The browser's back button is the game's back key: the page keeps one history entry of its own
 // above where it was opened, and a back to below it puts the entry back and tells the game.
 window.addEventListener('popstate', function () {
   if (!history.state || history.state.tessera !== 'game') {
+    if (document.getElementById('message') && !document.getElementById('message').hidden) return;  // ended: leave
     history.pushState({ tessera: 'game' }, '');
     if (Module.calledRun) Module._tessera_back();
   }
