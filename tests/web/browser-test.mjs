@@ -125,7 +125,8 @@ try {
 
   // The browser's back button asks before leaving the game; Escape is back too, and closes it.
   await page.goBack();
-  await frames(10);
+  await frames(2);
+  await ok('wait 0.6');  // the dialog has come in and takes keys
   const names = async () => (await ok('dump')).screens.map((x) => x.name);
   assert.ok((await names()).some((n) => /^Quit-Confirm/.test(n)), `back opens the quit confirmation (${await names()})`);
   assert.equal(new URL(page.url()).pathname, '/', 'the page stays');
