@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -39,11 +40,20 @@ std::string NumberText::FormatGeneral(float v, int significantDigits) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
   const int digits = significantDigits < 1 ? 1 : (significantDigits > 9 ? 9 : significantDigits);
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   // to_chars writes as printf's %.*g does in the C locale, whatever the global C++ locale or
   // setlocale() say (the same text a classic-locale stream with that precision gives).
   char buffer[32];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v), std::chars_format::general, digits);
   return std::string(buffer, error == std::errc() ? end : buffer);  // at most 15 characters: always fits
+#else
+  // The browser build's libc++ has no floating-point to_chars: a classic-locale stream, which
+  // ignores both the global C++ locale and setlocale(), writes the same text.
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << std::setprecision(digits) << static_cast<double>(v);
+  return out.str();
+#endif
 }
 
 bool NumberText::ParseInt(const std::string& text, int& out) {
