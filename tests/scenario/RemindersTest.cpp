@@ -105,4 +105,29 @@ TEST(ScenarioReminders, ClosedFromTheBackgroundTheNextStartDeliversThoseDueAndCa
   EXPECT_TRUE(dump["reminders"]["pending"].empty());
 }
 
+// The texts are taken once per run: a language chosen later in the run reaches the reminders at
+// the next start.
+TEST(ScenarioReminders, TheTextsStayInTheRunsFirstLanguageUntilTheNextStart) {
+  Driver d{Driver::Options{}};
+  d.Device().systemLanguage = "French";
+  Start(d);
+  Ok(d, "pause 1");
+  const std::string french = Ok(d, "dump")["reminders"]["pending"][0]["message"];
+  Ok(d, "pause 0");
+  Ok(d, "wait 1.1");
+  Ok(d, "click BtnTrans");
+  Ok(d, "lang German");
+  Ok(d, "pause 1");
+  EXPECT_EQ(Ok(d, "dump")["reminders"]["pending"][0]["message"], french);
+  Ok(d, "pause 0");
+  Ok(d, "quit");
+  Ok(d, "start");
+  Ok(d, "frames 2");
+  Ok(d, "pause 1");
+  const json dump = Ok(d, "dump");
+  EXPECT_EQ(dump["language"]["current"], "German");
+  EXPECT_EQ(dump["reminders"]["pending"][0]["message"], Engine::Localization::Text("Notice03"));
+  EXPECT_NE(dump["reminders"]["pending"][0]["message"], french);
+}
+
 }  // namespace
