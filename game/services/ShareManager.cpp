@@ -15,6 +15,7 @@ namespace T = Zorvik::Plenthor::Templates;
 
 namespace {
 constexpr const char* kCampaign = "&utm_source=sharestring";
+constexpr Engine::Color kToastFill{0.07f, 0.08f, 0.11f, 1};
 
 bool IsAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 }  // namespace
@@ -87,7 +88,8 @@ std::string ShareManager::ToastText() const {
   return text ? text->text : std::string();
 }
 
-// A short line in a dark pill over the lower screen, above everything, taking no press.
+// A short line on a dark, edged panel over the lower screen, above everything, taking no press;
+// the same in both themes, as a system's toasts are.
 void ShareManager::ShowToast(const std::string& text) {
   if (text.empty()) return;
   if (Engine::Object* old = toast_.Get()) Engine::Object::Destroy(old);
@@ -95,7 +97,10 @@ void ShareManager::ShowToast(const std::string& text) {
   Engine::Object* canvas = scene ? scene->FindRoot("Canvas") : nullptr;
   if (!canvas) return;
   Engine::Object* toast = T::Rect("ShareToast", canvas, T::kAnchorCentre, {0, -620}, {960, 150});
-  T::AddImage(toast, "panel", {0.1f, 0.11f, 0.15f, 0.94f}, false);
+  T::AddImage(toast, "panel", Zorvik::Plenthor::Content::GamePalette().edge.dark, false);
+  Engine::Object* fill = T::Stretched("Fill", toast);
+  fill->SetSizeDelta({-2 * T::kEdgeWidth, -2 * T::kEdgeWidth});
+  T::AddImage(fill, "panel", kToastFill, false);
   T::AddCaption(T::Stretched("Text", toast), "", 40, T::kWhiteText, text);
   toast->SetAsLastSibling();
   toast_ = toast;

@@ -11,6 +11,7 @@
 #include "app/driver/Driver.h"
 #include "engine/core/Screen.h"
 #include "engine/data/Localization.h"
+#include "engine/services/DeviceServices.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/services/ShareManager.h"
 #include "game/services/TakeShot.h"
@@ -210,4 +211,41 @@ TEST(ShareCapture, TheKeyCThreeTimesOnAFreshInstallationWritesCaptures0To2AndLea
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
+}
+
+namespace {
+// A desktop's device as far as sharing goes: the text lands on a clipboard.
+class ClipboardDevice final : public Engine::DeviceServices {
+public:
+  void PlayClip(const std::string&, float) override {}
+  void StartMusic(const std::string&, float, bool) override {}
+  void StopMusic() override {}
+  void OpenURL(const std::string&) override {}
+  std::string DeviceId() const override { return "clipboard-device"; }
+  std::string SystemLanguage() const override { return "English"; }
+  Engine::Vec2 ScreenSize() const override { return {1080, 1920}; }
+  Engine::NetworkReachability Reachability() const override { return Engine::NetworkReachability::NotReachable; }
+  void Quit() override {}
+  Engine::ShareResult ShareText(const std::string& text) override {
+    clipboard = text;
+    return {Engine::ShareResult::Kind::TextCopied, "clipboard"};
+  }
+  std::string clipboard;
+};
+}  // namespace
+
+TEST(ShareInvite, ACopiedInvitationIsConfirmedByAToastForTwoAndAHalfSeconds) {
+  ClipboardDevice clipboard;
+  Driver::Options options;
+  options.device = &clipboard;
+  Driver d(options);
+  Ok(d, "start");
+  Ok(d, "wait 0.5");
+  ShareManager::instance->ShareString();
+  EXPECT_EQ(clipboard.clipboard.rfind(Engine::Localization::Text("ShareMsg"), 0), 0u);
+  EXPECT_EQ(Ok(d, "dump")["shareToast"], Engine::Localization::Text("TxtInviteCopied"));
+  Ok(d, "wait 2.4");
+  EXPECT_FALSE(Ok(d, "dump")["shareToast"].is_null());
+  Ok(d, "wait 0.2");
+  EXPECT_TRUE(Ok(d, "dump")["shareToast"].is_null());
 }
