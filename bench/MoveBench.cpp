@@ -23,6 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/MemoryPrefsBackend.h"
 #include "engine/data/Prefs.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -612,5 +613,27 @@ void BM_AllocIdleScreens(benchmark::State& state) {
   ReportKinds(state, kinds);
 }
 BENCHMARK(BM_AllocIdleScreens)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the window does every frame of a still picture to know that it need not draw: the draw
+// list of the classic play screen at rest built from the scene, and its signature. Split in two.
+void BM_DrawListOfAStillFrame(benchmark::State& state) {
+  PlayRig rig;
+  Engine::Scene* scene = rig.Ok() ? rig.GetApp().GetScene() : nullptr;
+  if (!scene) {
+    state.SkipWithError("the play screen could not be set up");
+    return;
+  }
+  rig.Frames(kSettleFrames);
+  Engine::DrawList list;
+  const bool signatureOnly = state.range(0) == 1;
+  list.Build(*scene);
+  for (auto _ : state) {
+    if (!signatureOnly) list.Build(*scene);
+    benchmark::DoNotOptimize(list.Signature());
+  }
+  state.counters["items"] = static_cast<double>(list.Items().size());
+  state.SetLabel(signatureOnly ? "signature" : "build + signature");
+}
+BENCHMARK(BM_DrawListOfAStillFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
