@@ -32,10 +32,19 @@ struct Header {
   std::uint64_t checksum;
 };
 
-std::uint64_t Fnv1a(const void* data, std::size_t size) {
+// FNV-1a over 64-bit words (the tail byte by byte): the music is millions of bytes, read back at
+// every start.
+std::uint64_t Checksum(const void* data, std::size_t size) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
   std::uint64_t h = 14695981039346656037ull;
   const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + i, sizeof w);
+    h = (h ^ w) * kPrime;
+  }
+  for (; i < size; ++i) h = (h ^ bytes[i]) * kPrime;
   return h;
 }
 
@@ -90,7 +99,7 @@ std::shared_ptr<const SoundClip> ClipCache::Load(const std::string& name, std::s
   const auto bytes = static_cast<std::streamsize>(clip->samples.size() * sizeof(float));
   if (!in.read(reinterpret_cast<char*>(clip->samples.data()), bytes)) return damaged("is shorter than its samples");
   if (in.peek() != std::ifstream::traits_type::eof()) return damaged("is longer than its samples");
-  if (Fnv1a(clip->samples.data(), static_cast<std::size_t>(bytes)) != h.checksum) return damaged("fails its checksum");
+  if (Checksum(clip->samples.data(), static_cast<std::size_t>(bytes)) != h.checksum) return damaged("fails its checksum");
   for (const float s : clip->samples)
     if (!std::isfinite(s)) return damaged("holds a sample that is not a number");
   return clip;
@@ -113,7 +122,7 @@ bool ClipCache::Store(const SoundClip& clip, std::string& problem) const {
   h.pitchJitter = clip.pitchJitter;
   h.count = clip.samples.size();
   const std::size_t bytes = clip.samples.size() * sizeof(float);
-  h.checksum = Fnv1a(clip.samples.data(), bytes);
+  h.checksum = Checksum(clip.samples.data(), bytes);
 
   // Another copy of the game may be writing the same clip: each writes its own temporary file.
   const std::string temporary = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
