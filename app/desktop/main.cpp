@@ -72,7 +72,9 @@ struct RunStats {
   struct FrameCpu {
     double first = 0, worst = 0;
     std::int64_t worstFrame = 0;
+    std::int64_t overBudget = 0;  // frames after the first above kFrameCpuBudget
   };
+  static constexpr double kFrameCpuBudget = 0.010;
   FrameCpu thread, process;
 };
 
@@ -94,7 +96,10 @@ CpuMark FrameCpuStart(const RunStats& s) {
 void Count(RunStats::FrameCpu& f, std::int64_t frame, double cpu) {
   if (frame == 1) {
     f.first = cpu;
-  } else if (cpu > f.worst) {
+    return;
+  }
+  if (cpu > RunStats::kFrameCpuBudget) ++f.overBudget;
+  if (cpu > f.worst) {
     f.worst = cpu;
     f.worstFrame = frame;
   }
@@ -122,10 +127,12 @@ void PrintStats(std::FILE* out, const RunStats& s, std::chrono::steady_clock::ti
               static_cast<double>(usage.ru_maxrss) / 1024.0);
   if (!s.timeFrames) return;
   std::fprintf(out,
-               "frame cpu: game thread first %.2f ms, worst after it %.2f ms (frame %lld); "
-               "whole process first %.2f ms, worst after it %.2f ms (frame %lld)\n",
+               "frame cpu: game thread first %.2f ms, worst after it %.2f ms (frame %lld), %lld over %.0f ms; "
+               "whole process first %.2f ms, worst after it %.2f ms (frame %lld), %lld over %.0f ms\n",
                s.thread.first * 1000.0, s.thread.worst * 1000.0, static_cast<long long>(s.thread.worstFrame),
-               s.process.first * 1000.0, s.process.worst * 1000.0, static_cast<long long>(s.process.worstFrame));
+               static_cast<long long>(s.thread.overBudget), RunStats::kFrameCpuBudget * 1000.0, s.process.first * 1000.0,
+               s.process.worst * 1000.0, static_cast<long long>(s.process.worstFrame), static_cast<long long>(s.process.overBudget),
+               RunStats::kFrameCpuBudget * 1000.0);
 }
 
 // The window's notices, passed on to the app. False when the app is to end.
