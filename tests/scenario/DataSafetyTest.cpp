@@ -185,6 +185,30 @@ TEST_F(DataSafety, EverySettledMoveIsStoredSoAKillLosesNothingOfIt) {
   }
 }
 
+// A settled move stores the very document the game holds (written once for the undo snapshot and
+// the store when nothing differs, again when the store's own values change it), in every mode.
+TEST_F(DataSafety, TheStoredGameIsTheLiveDocumentAfterEveryMove) {
+  for (const char* mode : {"classic", "timer", "bomb"}) {
+    SCOPED_TRACE(mode);
+    FreshStart();
+    Ok(d, std::string("play ") + mode);
+    Ok(d, "wait 1.5");
+    int settled = 0;
+    for (const char* move : {"place 1 4 4", "discard 2", "place 3 0 0", "place 1 8 0", "place 2 0 7"}) {
+      SCOPED_TRACE(move);
+      const json answer = Ok(d, move);
+      if (answer.contains("accepted") && !answer["accepted"].get<bool>()) continue;
+      Ok(d, "wait 1");
+      const json dump = Ok(d, "dump");
+      ASSERT_TRUE(PrefValue(d, "GameData").is_string());
+      EXPECT_EQ(PrefValue(d, "GameData").get<std::string>(), dump["document"].get<std::string>());
+      EXPECT_EQ(PrefValue(d, "lastMoveData"), dump["lastMoveData"]);
+      ++settled;
+    }
+    EXPECT_GE(settled, 3);
+  }
+}
+
 TEST_F(DataSafety, UndoIsUnavailableWhileAPlacementRunsAndTakesBackTheWholeMoveAfter) {
   OpenGame();
   Place("2 5 5");
