@@ -151,6 +151,19 @@ Engine::Object* GameController::PeekWindow() const {
   return nullptr;
 }
 
+void GameController::RemoveWindow(const Engine::Object* window) {
+  PruneStack();
+  WindowStack.erase(std::remove_if(WindowStack.begin(), WindowStack.end(),
+                                   [window](const Engine::Handle<Engine::Object>& h) { return h.Get() == window; }),
+                    WindowStack.end());
+}
+
+bool GameController::BackIfOnTop(const Engine::Object* window) {
+  if (!window || PeekWindow() != window) return false;
+  OnBackButtonPressed();
+  return true;
+}
+
 std::vector<std::string> GameController::WindowNames() const {
   std::vector<std::string> names;
   for (const auto& h : WindowStack)
@@ -185,13 +198,11 @@ void GameController::Back(bool reopenMainScreen) {
       SpawnUIScreen("MainScreen", true);
       return;
     }
-    if (name == Zorvik::Plus::LinkManager::kObjectName) {
-      // The link window is part of the settings layer: it is only hidden.
+    if (name == Zorvik::Plus::LinkManager::kObjectName || name == Zorvik::Plus::TransManager::kObjectName) {
+      // The link window (part of the settings layer) and the language chooser live for the whole
+      // run: they are only hidden.
       PopWindow();
       if (auto* link = top->GetComponent<Zorvik::Plus::LinkManager>()) link->CloseWindow();
-    } else if (name == Zorvik::Plus::TransManager::kObjectName) {
-      // The language chooser lives for the whole run: it is only hidden.
-      PopWindow();
       if (auto* chooser = top->GetComponent<Zorvik::Plus::TransManager>()) chooser->CloseWindow();
     } else if (name == "Settings-Screen-Main" || name == "Settings-Screen-GamePlay") {
       // The settings menus are scene objects that live for the whole run: they close and come

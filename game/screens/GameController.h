@@ -45,6 +45,12 @@ public:
   void PushWindow(Engine::Object* window);
   Engine::Object* PopWindow();
   Engine::Object* PeekWindow() const;
+  // Takes `window` off the stack wherever it lies (a screen closed by its own means).
+  void RemoveWindow(const Engine::Object* window);
+  // The close button of a window kept for the whole run (the link window, the language chooser):
+  // the back action when `window` is the top screen, so that the stack's own way out runs. False
+  // when it is not on top; the caller then hides it itself.
+  bool BackIfOnTop(const Engine::Object* window);
   void OnCloseButtonPressed() { OnBackButtonPressed(); }
   void RestartGamePlay();
   bool isInternetAvailable() const;

@@ -88,11 +88,6 @@ bool MainScreen::LaunchMode(GameMode mode, const char* flagKey, const char* intr
   return true;
 }
 
-void MainScreen::OnPlayMoreButtonPressed() {
-  if (!PassInputGate(0.5f)) return;
-  PlayClick();
-}
-
 void MainScreen::BtnTrans() {
   Engine::Scene* scene = Engine::Scene::Current();
   Engine::Object* canvas = scene ? scene->FindRoot("Canvas") : nullptr;

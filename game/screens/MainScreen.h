@@ -30,11 +30,9 @@ public:
   void OnPlayHexaButtonPressed();
   void OnPlayPlusButtonPressed();
   void OnPlayBombPressed();
-  // The more-games button: the click, and nothing more until the game lists other apps.
   // Reports a game started from here ("Start", with the mode's word).
   static void NewEvent(const std::string& Mode);
 
-  void OnPlayMoreButtonPressed();
   // The main settings menu over this screen, brought in front of everything on the canvas; only
   // while this screen is the top one, so that a screen opened meanwhile is not covered.
   void EnableSettingsMenu();

@@ -51,11 +51,7 @@ Engine::Object* OpenPlayScreen(GameMode mode) {
     if (open)
       if (GameDataManager* data = GameDataManager::instance.Get()) data->ResetGameData();
     if (open && open != root->PeekWindow()) {
-      for (auto it = root->WindowStack.begin(); it != root->WindowStack.end(); ++it)
-        if (it->Get() == open) {
-          root->WindowStack.erase(it);
-          break;
-        }
+      root->RemoveWindow(open);
       Engine::Object::DestroyImmediate(open);
     }
     return root->SpawnPlayScreen();

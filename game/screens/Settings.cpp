@@ -51,10 +51,7 @@ void Settings::LeaveStack() const {
     root->PopWindow();
     return;
   }
-  auto& stack = root->WindowStack;
-  stack.erase(std::remove_if(stack.begin(), stack.end(),
-                             [this](const Engine::Handle<Engine::Object>& h) { return h.Get() == GetObject(); }),
-              stack.end());
+  root->RemoveWindow(GetObject());
 }
 
 void Settings::ShowButtonSprite() const {

@@ -1,7 +1,5 @@
 #include "game/services/LinkManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
@@ -34,21 +32,12 @@ void LinkManager::UIHide() {
   if (!Plenthor::PassInputGate(0.5f)) return;
   Plenthor::PlayClick();
   GameController* root = GameController::instance.Get();
-  if (root && root->PeekWindow() == GetObject()) {
-    root->OnBackButtonPressed();
-    return;
-  }
-  CloseWindow();
+  if (!root || !root->BackIfOnTop(GetObject())) CloseWindow();
 }
 
 void LinkManager::CloseWindow() {
   if (Engine::Object* window = UI.Get()) window->SetActive(false);
-  GameController* root = GameController::instance.Get();
-  if (!root) return;
-  auto& stack = root->WindowStack;
-  stack.erase(std::remove_if(stack.begin(), stack.end(),
-                             [this](const Engine::Handle<Engine::Object>& h) { return h.Get() == GetObject(); }),
-              stack.end());
+  if (GameController* root = GameController::instance.Get()) root->RemoveWindow(GetObject());
 }
 
 bool LinkManager::IsOpen() const {

@@ -110,15 +110,12 @@ void TransManager::UIHide() {
   if (!Plenthor::PassInputGate(0.5f)) return;
   Plenthor::PlayClick();
   GameController* root = GameController::instance.Get();
-  if (root && root->PeekWindow() == GetObject()) {
-    root->OnBackButtonPressed();
-    return;
-  }
-  CloseWindow();
+  if (!root || !root->BackIfOnTop(GetObject())) CloseWindow();
 }
 
 void TransManager::CloseWindow() {
   if (Engine::Object* window = TransUI.Get()) window->SetActive(false);
+  if (GameController* root = GameController::instance.Get()) root->RemoveWindow(GetObject());
 }
 
 bool TransManager::IsOpen() const {

@@ -35,7 +35,7 @@ public:
   void UIShow();
   // The close button: the back action, which closes the chooser while it is on top.
   void UIHide();
-  // Hides the window; the window stack's back action calls it after taking the chooser off.
+  // Hides the window and takes it off the window stack (the back action, a close from below).
   void CloseWindow();
   bool IsOpen() const;
 

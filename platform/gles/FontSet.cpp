@@ -1,21 +1,13 @@
 #include "platform/gles/FontSet.h"
 
 #include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/data/TsvText.h"
 
 namespace Platform::Gles {
 namespace {
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> cells;
-  std::string cell;
-  std::stringstream in(line);
-  while (std::getline(in, cell, '\t')) cells.push_back(cell);
-  if (!line.empty() && line.back() == '\t') cells.emplace_back();
-  return cells;
-}
 
 // A face's file is named, never a path: the list cannot point outside its folder.
 bool PlainFileName(const std::string& name) {
@@ -44,7 +36,7 @@ bool FontSet::Load(const std::string& dir, std::string* error) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const std::string where = list + " line " + std::to_string(number);
-    const std::vector<std::string> cells = SplitTabs(line);
+    const std::vector<std::string> cells = Engine::SplitAt(line, '\t');
     if (cells.size() < 3 || cells.size() > 4 || cells[0].empty() || !PlainFileName(cells[1]) || !PlainFileName(cells[2])) {
       if (groups_.empty()) return fail(where + " is not: group, regular file, bold file, languages");
       Engine::Log::Error(where + " is not: group, regular file, bold file, languages; left out");
@@ -61,9 +53,8 @@ bool FontSet::Load(const std::string& dir, std::string* error) {
     Group group;
     group.name = cells[0];
     if (cells.size() == 4) {
-      std::stringstream names(cells[3]);
-      for (std::string name; std::getline(names, name, ',');)
-        if (!name.empty()) group.languages.push_back(name);
+      for (std::string& name : Engine::SplitAt(cells[3], ','))
+        if (!name.empty()) group.languages.push_back(std::move(name));
     }
     group.regular = static_cast<int>(faces_.size());
     faces_.push_back(std::move(regular));
