@@ -35,6 +35,23 @@ Module.tesseraPersist = function () {
   });
 };
 
+// A file the player keeps: the browser's download of it. False where the page cannot offer one.
+Module.tesseraDownload = function (blob, name) {
+  try {
+    var url = URL.createObjectURL(blob), link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    return true;
+  } catch (e) {
+    console.error('tessera: no download of ' + name + ' (' + e + ')');
+    return false;
+  }
+};
+
 Module.tesseraFirstFrame = function () {
   window.tessera.firstFrameMs = performance.now();
   document.documentElement.dataset.tessera = 'running';

@@ -1,6 +1,7 @@
 #pragma once
 // The page's device services: sound through our mixer on Web Audio, addresses opened in a new
-// tab, the system language from the browser's, and the installation's id in the store. The page
+// tab, shares through the browser's share sheet (else a download or the clipboard), the system
+// language from the browser's, and the installation's id in the store. The page
 // runs the game through the driver, whose recording device passes every call on to this one.
 //
 // Browsers start sound only after a gesture: the page creates its audio context at the first
@@ -39,6 +40,12 @@ public:
   // A page cannot close itself: the driver's recording device sees the request and the page's
   // frame loop ends the game in order.
   void Quit() override {}
+  // The browser's share sheet where it has one (phones); else a picture is downloaded and a text
+  // put on the clipboard.
+  Engine::ShareResult SharePicture(const Engine::Picture& picture) override;
+  Engine::ShareResult ShareText(const std::string& text) override;
+  // Written into the page's file system at `path` and offered as a download of that name.
+  bool SavePicture(const std::string& path, const Engine::Picture& picture) override;
 
   void SetScreenSize(Engine::Vec2 size) { screenSize_ = size; }
 
