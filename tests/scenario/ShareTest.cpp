@@ -34,13 +34,7 @@ namespace {
 class ShareFlow : public ::testing::Test {
 protected:
   void SetUp() override {
-    Ok(d, "seed 7");
-    Ok(d, "ads fill off");  // no interstitial card over the game-over screen
-    Ok(d, "pref-set Classic_playedBefore int 1");
-    Ok(d, "start");
-    Ok(d, "wait 0.5");
-    Ok(d, "play classic");
-    Ok(d, "wait 1.5");
+    Tessera::Testing::OpenClassicPlay(d);
     play = Zorvik::Plenthor::GamePlay::instance.Get();
     ASSERT_NE(play, nullptr);
     play->upcomingBlockFillMode = Zorvik::Plenthor::UpcomingBlockFillMode::AddNewOnAllEmpty;

@@ -19,6 +19,18 @@ inline nlohmann::json Ok(Driver& d, const std::string& cmd) {
   return answer;
 }
 
+// A classic game open and started, seeded, its introduction passed by, without house ads (no card
+// over a game-over screen).
+inline void OpenClassicPlay(Driver& d) {
+  Ok(d, "seed 7");
+  Ok(d, "ads fill off");
+  Ok(d, "pref-set Classic_playedBefore int 1");
+  Ok(d, "start");
+  Ok(d, "wait 0.5");
+  Ok(d, "play classic");
+  Ok(d, "wait 1.5");
+}
+
 // The window stack of a dump, bottom first.
 inline Names Screens(const nlohmann::json& dump) {
   Names names;

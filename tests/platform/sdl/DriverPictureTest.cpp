@@ -11,17 +11,6 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "app/driver/Driver.h"
 #include "app/driver/GlPictures.h"
@@ -32,6 +21,7 @@
 #include "game/board/BlockTrayManager.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/screens/GameController.h"
+#include "tests/platform/sdl/PictureFile.h"
 #include "tests/support/DriverSteps.h"
 #include "tests/support/PlaySetup.h"
 
@@ -40,28 +30,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Tessera::Testing::Ok;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  // At engine screen pixels (y up).
-  Rgb At(Engine::Vec2 p) const {
-    const int x = static_cast<int>(std::floor(p.x)), row = height - 1 - static_cast<int>(std::floor(p.y));
-    if (x < 0 || x >= width || row < 0 || row >= height) return {-1000, -1000, -1000};
-    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-Rgb ToRgb(Engine::Color c) {
-  auto byte = [](float v) { return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); };
-  return {byte(c.r), byte(c.g), byte(c.b)};
-}
+using Tessera::Testing::Distance;
+using Tessera::Testing::Rgb;
+using Tessera::Testing::ToRgb;
+using Shot = Tessera::Testing::PngPicture;
 
 // The colour an image shows: its tint times its sprite's fill.
 Rgb Shown(const Engine::Image& image) {
@@ -70,11 +42,8 @@ Rgb Shown(const Engine::Image& image) {
   return ToRgb(c);
 }
 
-// A point of an object's rectangle by fractions of its width and height, in engine screen pixels.
 Engine::Vec2 PointOf(const Engine::Object* o, float fx = 0.5f, float fy = 0.5f) {
-  Engine::Vec3 c[4];
-  o->WorldCorners(c);
-  return Engine::Camera::Main()->WorldToScreenPoint(c[0] + (c[3] - c[0]) * fx + (c[1] - c[0]) * fy).XY();
+  return Tessera::Testing::ScreenPointOf(o, fx, fy);
 }
 
 Engine::Image* CellImage(int row, int column) {
@@ -89,13 +58,7 @@ protected:
     dir = fs::temp_directory_path() / ("tessera-driver-picture-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Ok(d, "seed 7");
-    Ok(d, "ads fill off");
-    Ok(d, "pref-set Classic_playedBefore int 1");
-    Ok(d, "start");
-    Ok(d, "wait 0.5");
-    Ok(d, "play classic");
-    Ok(d, "wait 1.5");
+    Tessera::Testing::OpenClassicPlay(d);
     play = Zorvik::Plenthor::GamePlay::instance.Get();
     ASSERT_NE(play, nullptr);
     play->upcomingBlockFillMode = Zorvik::Plenthor::UpcomingBlockFillMode::AddNewOnAllEmpty;
@@ -119,13 +82,9 @@ protected:
       ADD_FAILURE() << answer;
       return false;
     }
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.string().c_str(), &out.width, &out.height, &channels, 3), stbi_image_free);
-    EXPECT_NE(data, nullptr) << png;
-    if (!data) return false;
+    out = Tessera::Testing::LoadPng(png);
     EXPECT_EQ(out.width, answer["width"].get<int>());
-    out.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
-    return true;
+    return !out.rgb.empty();
   }
 
   static void ExpectNear(const Shot& shot, Engine::Vec2 at, Rgb want, const std::string& what, int tolerance = 16) {

@@ -13,17 +13,6 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +26,7 @@
 #include "game/board/BlockTrayManager.h"
 #include "game/gameplay/GameMode.h"
 #include "game/screens/ScreenLoader.h"
+#include "tests/platform/sdl/PictureFile.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -53,37 +43,11 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// The colour as the renderer writes it, 0..255.
-Rgb ToRgb(Engine::Color c) {
-  auto byte = [](float v) { return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); };
-  return {byte(c.r), byte(c.g), byte(c.b)};
-}
-
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  // (x, y) in screen pixels, y up, as the engine measures them.
-  Rgb At(Engine::Vec2 screen) const {
-    const int x = static_cast<int>(std::floor(screen.x)), row = height - 1 - static_cast<int>(std::floor(screen.y));
-    if (x < 0 || x >= width || row < 0 || row >= height) return {-1000, -1000, -1000};
-    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-// A point of an object's rectangle, by fractions of its width and height, in screen pixels.
-Engine::Vec2 ScreenPointOf(const Engine::Object* o, float fx, float fy) {
-  Engine::Vec3 c[4];
-  o->WorldCorners(c);
-  const Engine::Vec3 world = c[0] + (c[3] - c[0]) * fx + (c[1] - c[0]) * fy;
-  return Engine::Camera::Main()->WorldToScreenPoint(world).XY();
-}
+using Tessera::Testing::Distance;
+using Tessera::Testing::Rgb;
+using Tessera::Testing::ScreenPointOf;
+using Tessera::Testing::ToRgb;
+using Picture = Tessera::Testing::PngPicture;
 
 // What the picture should show, found by running the same game in-process on the same clock.
 struct Probe {
@@ -154,15 +118,9 @@ protected:
   }
 
   static Picture Load(const fs::path& png) {
-    Picture pic;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3),
-                                                   stbi_image_free);
-    EXPECT_NE(data, nullptr) << png << ": " << stbi_failure_reason();
-    if (!data) return {};
+    Picture pic = Tessera::Testing::LoadPng(png);
     EXPECT_EQ(pic.width, kWidth);
     EXPECT_EQ(pic.height, kHeight);
-    pic.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
     return pic;
   }
 
