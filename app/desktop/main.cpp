@@ -307,7 +307,10 @@ int RunScript(SdlPlatform& platform, std::istream& in, Tessera::Driver::Options 
   options.host = &host;
   options.device = &platform.Device();
   options.screen = {static_cast<float>(geometry.width), static_cast<float>(geometry.height)};
+  // The driver starts its services afresh; --analytics-fail holds for the script all the same.
+  const bool primaryFails = Engine::Analytics::Local().PrimaryFails();
   Tessera::Driver driver(options);
+  Engine::Analytics::Local().SetPrimaryFails(primaryFails);
   std::string line;
   while (!driver.Finished() && !host.Closed() && std::getline(in, line)) {
     const auto answer = driver.Run(line);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,6 +21,7 @@
 #include "engine/data/NumberText.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsBackend.h"
+#include "engine/render/DrawList.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/ui/Button.h"
@@ -39,7 +40,6 @@
 #include "game/screens/ScreenLoader.h"
 #include "game/services/HouseAds.h"
 #include "game/services/TransManager.h"
-#include "engine/render/DrawList.h"
 #include "platform/headless/HeadlessClock.h"
 #include "platform/headless/PngFile.h"
 #include "platform/headless/SoftwareCanvas.h"
