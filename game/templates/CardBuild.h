@@ -74,11 +74,21 @@ Engine::Object* AddSolidButton(Engine::Object* parent, const std::string& name, 
   return o;
 }
 
-// The drawn cross that closes a card, in its top right corner.
+// The drawn cross that closes a card sits in its top right corner, its middle this far in from
+// both edges.
+inline constexpr float kCrossInset = 80, kCrossSide = 110;
+
+// The width a title centred at the top of a card of that width may take and stay clear of the
+// cross, on both sides so that it stays centred.
+constexpr float TitleWidthBesideCross(float cardWidth) {
+  constexpr float kGap = 12;
+  return cardWidth - 2 * (kCrossInset + kCrossSide / 2 + kGap);
+}
+
 template <class T>
 Engine::Object* AddCloseCross(Engine::Object* card, T* target, const std::string& handler, void (T::*method)(),
                               const Palette& palette) {
-  Engine::Object* o = Rect("btnClose", card, {1, 1}, {-80, -80}, {110, 110});
+  Engine::Object* o = Rect("btnClose", card, {1, 1}, {-kCrossInset, -kCrossInset}, {kCrossSide, kCrossSide});
   AddEdgedPanel(o, palette.emptyCell, palette.edge, true);
   o->AddComponent<Engine::Button>()->Bind(handler, target, method);
   FollowTheme(AddImage(Rect("Cross", o, kCentre, {0, 0}, {64, 64}), "close", palette.text.dark, false), palette.text);

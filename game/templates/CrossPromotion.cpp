@@ -77,9 +77,13 @@ void BuildLinkWindow(Object* layer, const Content::Palette& palette) {
   window->SetActive(false);
   manager->UI = window;
   AddImage(Stretched("Dimmer", window), "", {0, 0, 0, 0.6f}, true);
-  Object* card = Rect("Card", window, kCentre, {0, 0}, {800, 820});
+  constexpr float kCardWidth = 800;
+  Object* card = Rect("Card", window, kCentre, {0, 0}, {kCardWidth, 820});
   FollowTheme(AddImage(card, "panel", palette.board.dark, true), palette.board);
-  AddThemedLabel(Rect("txtTitle", card, kTop, {0, -90}, {620, 100}), "TxtTryThis", 60, palette)->bold = true;
+  // Beside the cross and above the icon, with room for two lines.
+  AddThemedLabel(Rect("txtTitle", card, kTop, {0, -102}, {TitleWidthBesideCross(kCardWidth), 154}), "TxtTryThis", 60,
+                 palette)
+      ->bold = true;
   AddCloseCross(card, manager, "UIHide", &LinkManager::UIHide, palette);
   manager->iconimg = Rect("Icon", card, kCentre, {0, 70}, {kLinkIconSide, kLinkIconSide})->AddComponent<AppIcon>();
   Engine::Text* name = AddValue(Rect("Name", card, kCentre, {0, -150}, {700, 80}), 50, palette.text.dark);

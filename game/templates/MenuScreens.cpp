@@ -55,7 +55,7 @@ void BuildMainScreenTemplate(Object& root) {
       {"btnBomb", "Mode03", "OnPlayBombPressed", &MainScreen::OnPlayBombPressed},
       {"btnHexa", "Mode05", "OnPlayHexaButtonPressed", &MainScreen::OnPlayHexaButtonPressed},
   };
-  constexpr float kFirstY = 230, kPitch = 215;
+  constexpr float kFirstY = 250, kPitch = 210;
   float y = kFirstY;
   for (const ModeButton& m : modes) {
     AddSolidButton(&root, m.object, kCentre, {0, y}, {680, 160}, m.captionKey, 66, screen, m.handler, m.method,
@@ -73,8 +73,9 @@ void BuildMainScreenTemplate(Object& root) {
   mark->raycastTarget = false;
   FollowTheme(mark, palette.text);
 
-  // Below the mode buttons: shown only while the store takes no changes.
-  Object* note = Rect("txtStoreNote", &root, kCentre, {0, -830}, {960, 90});
+  // Below the mode buttons and above the banner (the bottom 150 units of the screen): shown only
+  // while the store takes no changes, with room for two lines.
+  Object* note = Rect("txtStoreNote", &root, kCentre, {0, -740}, {960, 124});
   FollowTheme(AddLabel(note, "TxtStoreNotKept", 40, palette.text.dark), palette.text);
   note->SetActive(false);
   screen->storeNote = note;
@@ -101,9 +102,12 @@ void BuildGameOverScreen(Object& root) {
   const Palette& palette = GamePalette();
   root.StretchToParent();
   auto* screen = root.AddComponent<GameOver>();
-  Object* panel = AddDialogCard(root, {0, 40}, {900, 1180}, palette);
+  constexpr float kCardWidth = 900;
+  Object* panel = AddDialogCard(root, {0, 40}, {kCardWidth, 1180}, palette);
 
-  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 470}, {820, 120}), "TxtGameOver", 84, palette)->bold = true;
+  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 470}, {TitleWidthBesideCross(kCardWidth), 120}), "TxtGameOver", 84,
+                 palette)
+      ->bold = true;
   Engine::Text* reason = AddValue(Rect("txtGameOverReason", panel, kCentre, {0, 330}, {820, 100}), 56, palette.text.dark);
   FollowTheme(reason, palette.text);
   Engine::Text* score = AddValue(Rect("txtScore", panel, kCentre, {0, 150}, {820, 220}), 180, palette.text.dark);

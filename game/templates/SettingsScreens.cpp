@@ -185,12 +185,17 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
 }
 
 // A card with a title, lines of text under it and an OK button; closed by OK, the cross or back.
-Object* BuildInfoCard(Object& root, const char* titleKey, int lines, const Palette& palette) {
+// `extra` is room added under the lines for a text that needs more than its line.
+Object* BuildInfoCard(Object& root, const char* titleKey, int lines, const Palette& palette, float extra = 0) {
   root.StretchToParent();
   auto* dialog = root.AddComponent<CommonDialog>();
-  const float height = 420 + static_cast<float>(lines) * 100;
-  Object* panel = AddDialogCard(root, {0, 0}, {880, height}, palette);
-  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, -110}, {700, 110}), titleKey, 68, palette)->bold = true;
+  const float height = 426 + static_cast<float>(lines) * 100 + extra;
+  constexpr float kWidth = 880;
+  Object* panel = AddDialogCard(root, {0, 0}, {kWidth, height}, palette);
+  // Beside the cross, from near the card's top edge down to the first line: room for two lines
+  // where a title needs them.
+  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, -106}, {TitleWidthBesideCross(kWidth), 160}), titleKey, 68, palette)
+      ->bold = true;
   AddCloseCross(panel, dialog, "OnCloseButtonPressed", &CommonDialog::OnCloseButtonPressed, palette);
   AddSolidButton(panel, "btnOk", {0.5f, 0}, {0, 120}, {400, 130}, "BtnOk", 56, dialog, "OnOkButtonPressed",
                  &CommonDialog::OnOkButtonPressed, kOkColor);
@@ -198,16 +203,21 @@ Object* BuildInfoCard(Object& root, const char* titleKey, int lines, const Palet
 }
 
 // The y of the n-th text line of an info card, from its top.
-float CardLineY(int n) { return -230 - static_cast<float>(n) * 100; }
+float CardLineY(int n) { return -236 - static_cast<float>(n) * 100; }
 
 void BuildAboutScreen(Object& root) {
   const Palette& palette = GamePalette();
   const char* keys[] = {"TxtVersion", "TxtLicence", "TxtFontsCredit"};
   constexpr int kLines = 3;
-  Object* panel = BuildInfoCard(root, "AppName", kLines, palette);
+  // The font credit is long in most languages: the last line has room for two.
+  constexpr float kLastExtra = 56;
+  Object* panel = BuildInfoCard(root, "AppName", kLines, palette, kLastExtra);
   for (int i = 0; i < kLines; ++i) {
-    Engine::Text* text = AddThemedLabel(Rect("txtLine" + std::to_string(i + 1), panel, kTop, {0, CardLineY(i)}, {800, 96}),
-                                        keys[i], 44, palette);
+    const bool last = i == kLines - 1;
+    const float extra = last ? kLastExtra : 0;
+    Engine::Text* text = AddThemedLabel(
+        Rect("txtLine" + std::to_string(i + 1), panel, kTop, {0, CardLineY(i) - extra / 2}, {800, 96 + extra}), keys[i],
+        44, palette);
     if (i == 0) text->GetObject()->GetComponent<Engine::LocalizedText>()->args = {TESSERA_VERSION};
   }
   root.GetComponent<CommonDialog>()->MessageText = panel->FindChild("txtLine1")->GetComponent<Engine::Text>();

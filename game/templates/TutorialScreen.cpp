@@ -21,8 +21,15 @@ using Engine::Object;
 using Engine::Vec2;
 
 constexpr int kTextFontSize = 50;
-constexpr float kTextHeight = 170;
-constexpr float kTextGapAboveBoard = 90;  // from the board panel's top edge to the texts' middle
+// The texts fill the band between the score and the board: its bottom stays just clear of the
+// board's panel, its top just under the score's digits.
+constexpr float kTextHeight = 184;
+constexpr float kTextGapAboveBoard = 97;  // from the board panel's top edge to the texts' middle
+// On the row step the short news takes the band's top, a little smaller so that it stays clear of
+// the score, and the rule under it the rest: room for the two lines the rule needs in most
+// languages.
+constexpr float kNewsShare = 0.37f;
+constexpr int kNewsFontSize = 44;
 constexpr float kFrameMargin = 14;        // the frame stands this far outside the lit cells
 constexpr float kFrameThickness = 9;
 constexpr float kHandSide = 190;
@@ -72,10 +79,12 @@ void BuildStepTexts(Object* content, const Palette& palette) {
     o->StretchToParent();
     // The row step shows two texts at once: its news above, the rule under it.
     if (i == 3 || i == 2) {
-      o->SetAnchors({0, i == 3 ? 0.5f : 0.0f}, {1, i == 3 ? 1.0f : 0.5f});
+      const float split = 1 - kNewsShare;
+      o->SetAnchors({0, i == 3 ? split : 0.0f}, {1, i == 3 ? 1.0f : split});
       o->SetSizeDelta({0, 0});
     }
-    FollowTheme(AddCaption(o, "TxtHelp0" + std::to_string(i), kTextFontSize, palette.text.dark), palette.text);
+    FollowTheme(AddCaption(o, "TxtHelp0" + std::to_string(i), i == 3 ? kNewsFontSize : kTextFontSize, palette.text.dark),
+                palette.text);
     o->SetActive(false);
   }
 }

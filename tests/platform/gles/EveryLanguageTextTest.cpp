@@ -2,9 +2,16 @@
 // out: each label of every screen and persistent window (its key's text in each language, or its
 // fixed text), and each key the code fetches itself. A text must not be empty, every letter must
 // have a glyph (no .notdef), and it must fit its label as the renderer fits it (smaller where it
-// must, down to TextLayout::kSmallestFit): no line wider than the label, wrapped lines no taller.
+// must, down to TextLayout::kSmallestFit): no line wider than the label, wrapped lines no taller,
+// and no smaller than a label can be read at. Set TESSERA_FIT_REPORT to list every label drawn
+// smaller than its size, by language. No label of a card runs under the card's close cross.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,9 +84,10 @@ void Collect(const Object* root, std::vector<Label>& labels) {
 
 // What is wrong with one text in one label; empty when nothing is.
 std::string Check(const FontSet& fonts, const std::string& language, const std::string& text, int fontSize, bool bold,
-                  float width, float height) {
+                  float width, float height, float* scale = nullptr) {
   if (text.empty()) return "the text is empty";
   const LaidText laid = TextLayout::Fit(fonts, bold, language, text, static_cast<float>(fontSize), width, height);
+  if (scale) *scale = laid.fontSize / static_cast<float>(fontSize);
   std::string problems;
   for (const TextLine& line : laid.lines) {
     for (const LaidGlyph& g : line.glyphs)
@@ -94,6 +102,24 @@ std::string Check(const FontSet& fonts, const std::string& language, const std::
     problems += std::to_string(laid.lines.size()) + " lines are " + std::to_string(TextLayout::BlockHeight(laid)) +
                 " tall in " + std::to_string(height) + "; ";
   return problems;
+}
+
+// How small a label's text may be drawn. Below about 85 % a text stops reading as the size the
+// screen gave it (a body line turns into a footnote next to its neighbours), so a label that
+// needs more has to get the room for it. The exceptions have no more room to give.
+float SmallestReadableFit(const std::string& where) {
+  struct Exception {
+    const char* where;
+    float fit;
+  };
+  static const Exception exceptions[] = {
+      // The game-over title stays beside the close cross, with the card full below it: the long
+      // titles (Indonesian, Tamil) take 75 %.
+      {"/GameOver(Clone)/panel/txtTitle", 0.75f},
+  };
+  for (const Exception& e : exceptions)
+    if (where.ends_with(e.where)) return e.fit;
+  return 0.85f;
 }
 
 class EveryLanguageText : public ::testing::Test {
@@ -113,23 +139,28 @@ protected:
     Engine::Prefs::Close();
   }
 
+  // The persistent windows, then each screen template in turn, built under the canvas.
+  void ForEachScreen(const std::function<void(const Object*)>& visit) {
+    visit(canvas);
+    for (const std::string& path : Engine::Resources::Paths()) {
+      Zorvik::Plenthor::GamePlay::GamePlayMode = path.find("_hex") != std::string::npos
+                                                     ? Zorvik::Plenthor::GameMode::hexa
+                                                     : Zorvik::Plenthor::GameMode::classic;
+      Object* screen = Engine::Resources::Instantiate(path, canvas);
+      ASSERT_NE(screen, nullptr) << path;
+      visit(screen);
+      Object::DestroyImmediate(screen);
+    }
+  }
+
   FontSet fonts;
   std::unique_ptr<Engine::Scene> scene;
   Object* canvas = nullptr;
 };
 
 TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
-  // The persistent windows, then each screen template in turn.
   std::vector<Label> labels;
-  Collect(canvas, labels);
-  for (const std::string& path : Engine::Resources::Paths()) {
-    Zorvik::Plenthor::GamePlay::GamePlayMode =
-        path.find("_hex") != std::string::npos ? Zorvik::Plenthor::GameMode::hexa : Zorvik::Plenthor::GameMode::classic;
-    Object* screen = Engine::Resources::Instantiate(path, canvas);
-    ASSERT_NE(screen, nullptr) << path;
-    Collect(screen, labels);
-    Object::DestroyImmediate(screen);
-  }
+  ForEachScreen([&](const Object* root) { Collect(root, labels); });
   ASSERT_GT(labels.size(), 40u);
 
   // Keys the code fetches for itself (reminders, the share text, game-over reasons, formatted
@@ -143,9 +174,14 @@ TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
     ASSERT_TRUE(Localization::SetLanguage(language));
     for (const Label& label : labels) {
       auto expectFits = [&](const std::string& text, const std::string& what) {
+        float scale = 1;
         const std::string problem = Check(fonts, label.language.empty() ? language : label.language, text,
-                                          label.fontSize, label.bold, label.width, label.height);
+                                          label.fontSize, label.bold, label.width, label.height, &scale);
         EXPECT_EQ(problem, "") << language << " " << what << " in " << label.where << ": " << text;
+        EXPECT_GE(scale, SmallestReadableFit(label.where) - 1e-4f)
+            << language << " " << what << " in " << label.where << " is drawn at " << scale << " of its size: " << text;
+        if (std::getenv("TESSERA_FIT_REPORT") && scale < 0.999f)
+          std::printf("FIT %.2f %s %s %s\n", scale, language.c_str(), what.c_str(), label.where.c_str());
       };
       if (!label.codeKeys.empty()) {
         for (const std::string& key : label.codeKeys) expectFits(Localization::Format(key, {"88888"}), key);
@@ -164,6 +200,31 @@ TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
       }
     }
   }
+}
+
+// A card's labels stay clear of its close cross, whatever their text: a text as wide as its label
+// would otherwise run under the cross.
+TEST_F(EveryLanguageText, NoLabelOfACardRunsUnderItsCloseCross) {
+  auto box = [](const Object* o) {
+    Engine::Vec3 c[4];
+    o->WorldCorners(c);
+    return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                std::max(c[0].y, c[2].y)};
+  };
+  int checked = 0;
+  ForEachScreen([&](const Object* root) {
+    for (Engine::Text* text : root->GetComponentsInChildren<Engine::Text>(true)) {
+      const Object* o = text->GetObject();
+      const Object* card = o->Parent();
+      const Object* cross = card ? card->FindChild("btnClose") : nullptr;
+      if (!cross) continue;
+      ++checked;
+      const auto a = box(o), b = box(cross);
+      const bool overlap = a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+      EXPECT_FALSE(overlap) << PathOf(o) << " runs under " << PathOf(cross);
+    }
+  });
+  EXPECT_GT(checked, 3);  // the titles and lines of the about, best-score, game-over and link cards
 }
 
 }  // namespace
