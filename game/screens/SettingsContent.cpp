@@ -1,5 +1,7 @@
 #include "game/screens/SettingsContent.h"
 
+#include "game/screens/Settings.h"
+
 namespace Zorvik::Plenthor {
 
 void SettingsContent::Awake() {
@@ -26,6 +28,17 @@ void SettingsContent::ShowMenu(const Engine::Handle<Engine::Object> SettingsCont
 void SettingsContent::HideMenu(const Engine::Handle<Engine::Object> SettingsContent::*menu) {
   SettingsContent* layer = instance.Get();
   if (Engine::Object* o = layer ? (layer->*menu).Get() : nullptr) o->SetActive(false);
+}
+
+Engine::Object* SettingsContent::OpenMenuLayer() {
+  SettingsContent* layer = instance.Get();
+  if (!layer) return nullptr;
+  for (const Engine::Handle<Engine::Object>* menu : {&layer->settings_main, &layer->settings_gameplay}) {
+    const Engine::Object* o = menu->Get();
+    const Zorvik::Plus::Settings* settings = o ? o->GetComponent<Zorvik::Plus::Settings>() : nullptr;
+    if (settings && o->ActiveInHierarchy() && settings->isMenuOpened) return layer->GetObject();
+  }
+  return nullptr;
 }
 
 }  // namespace Zorvik::Plenthor

@@ -20,6 +20,9 @@ public:
   // Shows `menu` (one of the two) over everything on the canvas so far; hides it again.
   static void ShowMenu(const Engine::Handle<Engine::Object> SettingsContent::*menu);
   static void HideMenu(const Engine::Handle<Engine::Object> SettingsContent::*menu);
+  // The layer's object while one of its menus is open (its panel reaches down to the bottom of
+  // the screen), else null.
+  static Engine::Object* OpenMenuLayer();
 };
 
 }  // namespace Zorvik::Plenthor

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/data/Prefs.h"
 #include "engine/services/DeviceServices.h"
 
 namespace Zorvik::Plus {
@@ -65,6 +66,12 @@ bool PrimaryAnalytics::GuardedReport(const std::string& name, const std::string&
   Engine::Log::Info("analytics report failed, sent to the secondary client: " + error);
   SecondaryAnalytics::Event(kFallbackWord, error);
   return false;
+}
+
+bool PrimaryAnalytics::ReportShow(const std::string& prefix, const char* countKey, int& shown) {
+  const std::string name = prefix + std::to_string(shown);
+  const int next = ++shown;
+  return GuardedReport(name, name, 1.0, [countKey, next] { Engine::Prefs::SetInt(countKey, next); });
 }
 
 void SecondaryAnalytics::Start() {

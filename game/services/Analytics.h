@@ -23,6 +23,9 @@ public:
   // nothing reaches the player. Returns whether the report went through.
   static bool GuardedReport(const std::string& name, const std::string& parameter, double value,
                             const std::function<void()>& afterHandOver = {});
+  // An ad's show: reports "<prefix><shown>" (its name and parameter), then counts it in `shown`;
+  // the store's `countKey` takes the new count only once the report went through.
+  static bool ReportShow(const std::string& prefix, const char* countKey, int& shown);
 };
 
 class SecondaryAnalytics : public Engine::Component {

@@ -16,9 +16,11 @@
 #include "engine/ui/Image.h"
 #include "game/content/Palette.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/screens/SettingsContent.h"
 #include "game/services/AppIcon.h"
 #include "game/services/AppParseManager.h"
 #include "game/services/BAD.h"
+#include "game/services/WebLink.h"
 #include "game/templates/PlayScreenLayout.h"
 #include "game/templates/ScreenParts.h"
 
@@ -163,8 +165,16 @@ void HouseBanner::Update() {
   if (!visible) return;
   const Engine::Vec2 size{std::min(kWidth, canvas->RectSize().x), height};
   if (s->SizeDelta() != size) s->SetSizeDelta(size);
-  // Over whatever screen opened since, under a card.
-  if (!HouseAdCard::showing.Get() && root->SiblingIndex() + 1 != canvas->ChildCount()) root->SetAsLastSibling();
+  // Over whatever screen opened since, under a card, and under an open settings menu: its panel
+  // reaches down to the screen's bottom, and its last row (the maker's apps) would be covered.
+  if (HouseAdCard::showing.Get()) return;
+  const Object* menu = Zorvik::Plenthor::SettingsContent::OpenMenuLayer();
+  if (menu && menu->Parent() == canvas) {
+    const std::size_t under = menu->SiblingIndex();
+    if (root->SiblingIndex() + 1 != under) root->SetSiblingIndex(root->SiblingIndex() < under ? under - 1 : under);
+  } else if (root->SiblingIndex() + 1 != canvas->ChildCount()) {
+    root->SetAsLastSibling();
+  }
 }
 
 void HouseBanner::OnDestroy() {
@@ -174,13 +184,13 @@ void HouseBanner::OnDestroy() {
 void HouseBanner::RemapReferences(const Engine::CloneMap& map) { map.Remap(strip); }
 
 void HouseBanner::OnBannerPressed() {
-  // The list is a data file: only a web address goes to the system.
-  const std::string& address = app.aaddres;
-  if (address.rfind("https://", 0) != 0 || address.find_first_of(" \t\r\n") != std::string::npos) {
+  // The list is a data file: only an https address, and one the game's check lets through, goes
+  // to the system.
+  if (app.aaddres.rfind("https://", 0) != 0) {
     Engine::Log::Error("house ads: the banner's address for " + app.id + " is not an https address; not opened");
     return;
   }
-  Engine::Services::Device().OpenURL(address);
+  OpenWebAddress(app.aaddres, "house ads: the banner of " + app.id);
 }
 
 void HouseAdCard::OnEnable() {

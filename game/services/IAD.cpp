@@ -35,10 +35,7 @@ void IAD::ShowInterstitialAd() {
 }
 
 void IAD::NewEvent() {
-  const std::string name = "IAdsShow" + std::to_string(eventTimes);
-  ++eventTimes;
-  const int stored = eventTimes;
-  PrimaryAnalytics::GuardedReport(name, name, 1.0, [stored] { Engine::Prefs::SetInt("IAdsShowTimes", stored); });
+  PrimaryAnalytics::ReportShow("IAdsShow", "IAdsShowTimes", eventTimes);
 }
 
 }  // namespace Zorvik::Plus

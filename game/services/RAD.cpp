@@ -73,10 +73,7 @@ void RAD::HandleUserEarnedReward() {
 void RAD::HandleRewardedAdClosed() { Engine::Log::Info("HandleRewardedAdClosed event received"); }
 
 void RAD::NewEvent() {
-  const std::string name = "RAdsShow" + std::to_string(eventTimes);
-  ++eventTimes;
-  const int stored = eventTimes;
-  PrimaryAnalytics::GuardedReport(name, name, 1.0, [stored] { Engine::Prefs::SetInt("RAdsShowTimes", stored); });
+  PrimaryAnalytics::ReportShow("RAdsShow", "RAdsShowTimes", eventTimes);
 }
 
 }  // namespace Zorvik::Plus

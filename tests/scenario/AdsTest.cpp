@@ -243,6 +243,40 @@ TEST(Banner, OnlyOnScreensAtLeast17TimesAsTallAsWideAndNeverOverTheTrayOrTheTras
   }
 }
 
+// The settings menu's panel reaches down to the bottom of the screen: while it is open the
+// banner lies under it, so that its last row, the maker's apps, takes its taps; once the menu is
+// closed the banner is on top again.
+TEST(Banner, AnOpenSettingsMenuLiesOverItAndItsAppsTakeTheirTaps) {
+  Driver d{Driver::Options{}};
+  Ok(d, "start");
+  Ok(d, "wait 1");
+  Ok(d, "click OnMenuButtonPressed");
+  Ok(d, "wait 1");
+  const json rect = Ok(d, "dump")["ads"]["banner"]["rect"];
+  ASSERT_TRUE(rect.is_object());
+  const float bannerTop = rect["top"].get<float>();
+  const float appsBottom = TopAndBottom("gamelist").second;
+  ASSERT_GT(appsBottom, bannerTop + 10) << "the apps' row no longer reaches the banner";
+  const json entry = Ok(d, "locate button OpenLinkNotice 1");
+  const std::string x = std::to_string(entry["x"].get<float>());
+  const std::string y = std::to_string((bannerTop + appsBottom) / 2);
+  Ok(d, "press " + x + " " + y);
+  Ok(d, "release " + x + " " + y);
+  json dump = Ok(d, "dump");
+  EXPECT_TRUE(dump["apps"]["linkWindow"].is_object()) << dump["apps"].dump();
+  EXPECT_TRUE(dump["urls"].empty()) << dump["urls"].dump();
+
+  Ok(d, "wait 1");
+  Ok(d, "key back");  // the link window
+  Ok(d, "wait 1");
+  Ok(d, "key back");  // the menu
+  Ok(d, "wait 1");
+  Ok(d, "click OnBannerPressed");
+  dump = Ok(d, "dump");
+  EXPECT_EQ(dump["settings"]["main"]["open"], false) << dump["settings"].dump();
+  EXPECT_EQ(dump["urls"].size(), 1u) << dump["urls"].dump();
+}
+
 TEST(Banner, NoFillNoBanner) {
   Driver d{Driver::Options{}};
   Ok(d, "ads fill off");
