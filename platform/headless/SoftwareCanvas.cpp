@@ -32,16 +32,38 @@ void FillQuad(RenderTarget& target, const Vec2 (&q)[4], Color c) {
   // Either winding: a mirrored rectangle runs the other way round.
   const float winding = Cross(q[0], q[1], q[2]) >= 0 ? 1.0f : -1.0f;
   const float src[3] = {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b)};
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-      bool inside = true;
-      for (int i = 0; i < 4 && inside; ++i) inside = winding * Cross(q[i], q[(i + 1) % 4], p) >= 0;
-      if (!inside) continue;
-      std::uint8_t* px = &target.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(x)) * 3];
-      for (int k = 0; k < 3; ++k)
-        px[k] = static_cast<std::uint8_t>(std::lround((src[k] * alpha + (static_cast<float>(px[k]) / 255.0f) * (1 - alpha)) * 255.0f));
+  // What each channel's byte becomes under this colour, worked out once for the 256 values it can
+  // have rather than once a pixel: the same sum, so the very same bytes.
+  std::uint8_t blended[3][256];
+  for (int k = 0; k < 3; ++k)
+    for (int v = 0; v < 256; ++v)
+      blended[k][v] = static_cast<std::uint8_t>(std::lround((src[k] * alpha + (static_cast<float>(v) / 255.0f) * (1 - alpha)) * 255.0f));
+  // Along a row each edge's test changes its answer at most once (the cross product is monotonic
+  // in x), so the pixels inside a convex quad are one run: found by the same test, its first pixel
+  // by a walk from the left and its last by halving, then filled without testing each pixel.
+  const auto inside = [&](int x, float py) {
+    const Vec2 p{static_cast<float>(x) + 0.5f, py};
+    for (int i = 0; i < 4; ++i)
+      if (!(winding * Cross(q[i], q[(i + 1) % 4], p) >= 0)) return false;
+    return true;
+  };
+  for (int y = y0; y <= y1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    int first = x0;
+    while (first <= x1 && !inside(first, py)) ++first;
+    if (first > x1) continue;
+    int last = first;
+    for (int hi = x1; last < hi;) {
+      const int mid = last + (hi - last + 1) / 2;
+      if (inside(mid, py))
+        last = mid;
+      else
+        hi = mid - 1;
     }
+    std::uint8_t* px = &target.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(first)) * 3];
+    for (int x = first; x <= last; ++x, px += 3)
+      for (int k = 0; k < 3; ++k) px[k] = blended[k][px[k]];
+  }
 }
 }  // namespace
 
