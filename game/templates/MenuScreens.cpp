@@ -20,6 +20,7 @@
 #include "game/screens/MainScreen.h"
 #include "game/screens/QuitconfirmGame.h"
 #include "game/screens/QuitconfirmPlay.h"
+#include "game/services/HouseAds.h"
 #include "game/screens/WindowTransition.h"
 
 namespace Zorvik::Plenthor::Templates {
@@ -73,9 +74,11 @@ void BuildMainScreenTemplate(Object& root) {
   mark->raycastTarget = false;
   FollowTheme(mark, palette.text);
 
-  // Below the mode buttons and above the banner (the bottom 150 units of the screen): shown only
-  // while the store takes no changes, with room for two lines.
-  Object* note = Rect("txtStoreNote", &root, kCentre, {0, -740}, {960, 124});
+  // Below the mode buttons and clear of the banner along the screen's bottom: shown only while
+  // the store takes no changes, with room for two lines.
+  constexpr float kNoteHeight = 124;
+  constexpr float kNoteY = -1920.0f / 2 + Plus::HouseBanner::kHeight + 8 + kNoteHeight / 2;
+  Object* note = Rect("txtStoreNote", &root, kCentre, {0, kNoteY}, {960, kNoteHeight});
   FollowTheme(AddLabel(note, "TxtStoreNotKept", 40, palette.text.dark), palette.text);
   note->SetActive(false);
   screen->storeNote = note;

@@ -11,6 +11,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/HouseAds.h"
 #include "tests/support/TestWorld.h"
 
 using Tessera::Testing::TestWorld;
@@ -58,6 +59,13 @@ TEST_F(ScenarioApp, TheMainScreenSaysWhileChangesCannotBeKeptAndTheyGoThroughLat
   Engine::Prefs::SetInt("isDarkTheme", 1);
   Frames(1);
   EXPECT_TRUE(note->ActiveInHierarchy());
+  // Above the banner's strip along the screen's bottom, which would hide it.
+  const Engine::Object* canvas = scene().FindRoot("Canvas");
+  Engine::Vec3 noteCorners[4], canvasCorners[4];
+  note->WorldCorners(noteCorners);
+  canvas->WorldCorners(canvasCorners);
+  const float unit = (canvasCorners[1].y - canvasCorners[0].y) / canvas->RectSize().y;
+  EXPECT_GE(noteCorners[0].y - canvasCorners[0].y, Zorvik::Plus::HouseBanner::HeightFor(canvas->RectSize().y) * unit);
   EXPECT_TRUE(Engine::Prefs::HasPendingChanges());
   const int tries = store->FlushCount();
 
