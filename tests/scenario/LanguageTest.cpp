@@ -12,17 +12,12 @@
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Logged;
 using Tessera::Testing::Names;
 using Tessera::Testing::Ok;
 using Tessera::Testing::Screens;
 
 namespace {
-
-bool LoggedError(const json& dump, const std::string& fragment) {
-  for (const auto& line : dump["log"])
-    if (line["level"] == "error" && line["text"].get<std::string>().find(fragment) != std::string::npos) return true;
-  return false;
-}
 
 TEST(ScenarioLanguage, TheFirstStartTakesTheSystemsLanguageAndALaterStartTheStoredOne) {
   struct Case {
@@ -52,7 +47,7 @@ TEST(ScenarioLanguage, TheFirstStartTakesTheSystemsLanguageAndALaterStartTheStor
     const json dump = Ok(d, "dump");
     EXPECT_EQ(dump["language"]["current"], c.current);
     EXPECT_EQ(dump["language"]["stored"], c.storedAfter);
-    EXPECT_EQ(LoggedError(dump, "stored language"), c.logsError);
+    EXPECT_EQ(Logged(dump, "stored language", "error"), c.logsError);
     // A second start keeps what the first one decided, whatever the system says now.
     Ok(d, "quit");
     EXPECT_EQ(Ok(d, "system-lang Italian")["systemLanguage"], "Italian");

@@ -16,6 +16,7 @@
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Logged;
 using Tessera::Testing::Names;
 using Tessera::Testing::Ok;
 using Tessera::Testing::Screens;
@@ -26,12 +27,6 @@ std::vector<std::string> ShownIds(const json& dump) {
   std::vector<std::string> ids;
   for (const auto& a : dump["apps"]["shown"]) ids.push_back(a["id"].get<std::string>());
   return ids;
-}
-
-bool LoggedError(const json& dump, const std::string& fragment) {
-  for (const auto& line : dump["log"])
-    if (line["level"] == "error" && line["text"].get<std::string>().find(fragment) != std::string::npos) return true;
-  return false;
 }
 
 void StartAndOpenMenu(Driver& d) {
@@ -133,7 +128,7 @@ TEST(ScenarioMakerApps, TheLinkWindowOpensOnlyWebAddressesAndBackClosesItFirst) 
       EXPECT_EQ(window["urls"], json::array({"https://s.example.org/?id=web&utm_source=tessera"}));
     } else {
       EXPECT_TRUE(window["urls"].empty());
-      EXPECT_TRUE(LoggedError(window, "not an http or https address"));
+      EXPECT_TRUE(Logged(window, "not an http or https address", "error"));
     }
     // Back closes the window, and only the window.
     Ok(d, "wait 0.6");

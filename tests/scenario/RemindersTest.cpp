@@ -12,15 +12,10 @@
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Logged;
 using Tessera::Testing::Ok;
 
 namespace {
-
-bool Logged(const json& dump, const std::string& fragment) {
-  for (const auto& line : dump["log"])
-    if (line["text"].get<std::string>().find(fragment) != std::string::npos) return true;
-  return false;
-}
 
 std::vector<long long> SecondsLeft(const json& dump) {
   std::vector<long long> in;

@@ -45,6 +45,15 @@ inline Names Clips(const nlohmann::json& dump) {
   return clips;
 }
 
+// Whether a dump's log holds a line containing `fragment`, at `level` ("error", "info", "debug")
+// or, with an empty level, at any level.
+inline bool Logged(const nlohmann::json& dump, const std::string& fragment, const std::string& level = "") {
+  for (const auto& line : dump["log"])
+    if ((level.empty() || line["level"] == level) && line["text"].get<std::string>().find(fragment) != std::string::npos)
+      return true;
+  return false;
+}
+
 // Steps until the game-over screen is on top of the stack; the dump of the frame it appeared in,
 // or an empty object (and a failure) when it never comes.
 inline nlohmann::json WaitForGameOverScreen(Driver& d) {
