@@ -248,6 +248,12 @@ void HouseAdCard::Update() {
 
 void HouseAdCard::Refresh() {
   const int seconds = static_cast<int>(std::ceil(Countdown() - Engine::Time::kEpsilon));
+  const std::string& language = Engine::Localization::CurrentLanguage();
+  if (format == labelFormat_ && seconds == labelSeconds_ && rewarded_ == labelRewarded_ && language == labelLanguage_) return;
+  labelFormat_ = format;
+  labelSeconds_ = seconds;
+  labelRewarded_ = rewarded_;
+  labelLanguage_ = language;
   std::string countdown, close;
   if (format == AdFormat::Rewarded) {
     countdown = rewarded_ ? Engine::Localization::Text("AdRewardEarned")

@@ -90,6 +90,12 @@ private:
 
   float shown_ = 0;
   bool rewarded_ = false, closed_ = false, holding_ = false;
+  // What the labels were last written for: they are made again only when one of these changes
+  // (a second passes, the reward is earned, the format or the language changes), not every frame.
+  Engine::AdFormat labelFormat_ = Engine::AdFormat::Interstitial;
+  int labelSeconds_ = -1;
+  bool labelRewarded_ = false;
+  std::string labelLanguage_;
 };
 
 }  // namespace Zorvik::Plus
