@@ -108,25 +108,27 @@ void BuildGameOverScreen(Object& root) {
   constexpr float kCardWidth = 900;
   Object* panel = AddDialogCard(root, {0, 40}, {kCardWidth, 1180}, palette);
 
-  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 470}, {TitleWidthBesideCross(kCardWidth), 120}), "TxtGameOver", 84,
+  // The title beside the cross, from near the card's top edge down to the reason: room for two
+  // lines where a language's title needs them.
+  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 467}, {TitleWidthBesideCross(kCardWidth), 196}), "TxtGameOver", 84,
                  palette)
       ->bold = true;
-  Engine::Text* reason = AddValue(Rect("txtGameOverReason", panel, kCentre, {0, 330}, {820, 100}), 56, palette.text.dark);
+  Engine::Text* reason = AddValue(Rect("txtGameOverReason", panel, kCentre, {0, 285}, {820, 100}), 56, palette.text.dark);
   FollowTheme(reason, palette.text);
-  Engine::Text* score = AddValue(Rect("txtScore", panel, kCentre, {0, 150}, {820, 220}), 180, palette.text.dark);
+  Engine::Text* score = AddValue(Rect("txtScore", panel, kCentre, {0, 120}, {820, 220}), 180, palette.text.dark);
   score->bold = true;
   FollowTheme(score, palette.text);
-  Engine::Text* best = AddValue(Rect("txtBestScore", panel, kCentre, {0, -10}, {820, 90}), 56, palette.text.dark);
+  Engine::Text* best = AddValue(Rect("txtBestScore", panel, kCentre, {0, -40}, {820, 90}), 56, palette.text.dark);
   FollowTheme(best, palette.text);
   screen->txtScore = score;
   screen->txtBestScore = best;
   screen->txtGameOverReason = reason;
 
-  AddSolidButton(panel, "btnRetry", kCentre, {0, -200}, {640, 150}, "BtnRetry", 64, screen, "OnRetryButtonPressed",
+  AddSolidButton(panel, "btnRetry", kCentre, {0, -220}, {640, 150}, "BtnRetry", 64, screen, "OnRetryButtonPressed",
                  &GameOver::OnRetryButtonPressed, kOkColor);
-  AddSecondaryButton(panel, "btnHome", {-165, -390}, {310, 140}, "BtnHome", 48, screen, "OnHomeButtonPressed",
+  AddSecondaryButton(panel, "btnHome", {-165, -410}, {310, 140}, "BtnHome", 48, screen, "OnHomeButtonPressed",
                      &GameOver::OnHomeButtonPressed, palette);
-  AddSecondaryButton(panel, "btnShare", {165, -390}, {310, 140}, "BtnShare", 48, screen, "OnShareButtonPressed",
+  AddSecondaryButton(panel, "btnShare", {165, -410}, {310, 140}, "BtnShare", 48, screen, "OnShareButtonPressed",
                      &GameOver::OnShareButtonPressed, palette);
   AddCloseCross(panel, screen, "OnCloseButtonPressed", &GameOver::OnCloseButtonPressed, palette);
 }

@@ -106,21 +106,8 @@ std::string Check(const FontSet& fonts, const std::string& language, const std::
 
 // How small a label's text may be drawn. Below about 85 % a text stops reading as the size the
 // screen gave it (a body line turns into a footnote next to its neighbours), so a label that
-// needs more has to get the room for it. The exceptions have no more room to give.
-float SmallestReadableFit(const std::string& where) {
-  struct Exception {
-    const char* where;
-    float fit;
-  };
-  static const Exception exceptions[] = {
-      // The game-over title stays beside the close cross, with the card full below it: the long
-      // titles (Indonesian, Tamil) take 75 %.
-      {"/GameOver(Clone)/panel/txtTitle", 0.75f},
-  };
-  for (const Exception& e : exceptions)
-    if (where.ends_with(e.where)) return e.fit;
-  return 0.85f;
-}
+// needs more has to get the room for it.
+constexpr float kSmallestReadableFit = 0.85f;
 
 class EveryLanguageText : public ::testing::Test {
 protected:
@@ -178,7 +165,7 @@ TEST_F(EveryLanguageText, EveryLabelAndEveryKeyHasItsGlyphsAndFitsItsWidth) {
         const std::string problem = Check(fonts, label.language.empty() ? language : label.language, text,
                                           label.fontSize, label.bold, label.width, label.height, &scale);
         EXPECT_EQ(problem, "") << language << " " << what << " in " << label.where << ": " << text;
-        EXPECT_GE(scale, SmallestReadableFit(label.where) - 1e-4f)
+        EXPECT_GE(scale, kSmallestReadableFit - 1e-4f)
             << language << " " << what << " in " << label.where << " is drawn at " << scale << " of its size: " << text;
         if (std::getenv("TESSERA_FIT_REPORT") && scale < 0.999f)
           std::printf("FIT %.2f %s %s %s\n", scale, language.c_str(), what.c_str(), label.where.c_str());
