@@ -1,6 +1,7 @@
 #include "game/services/Analytics.h"
 
 #include <exception>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
@@ -69,8 +70,12 @@ bool PrimaryAnalytics::GuardedReport(const std::string& name, const std::string&
 }
 
 bool PrimaryAnalytics::ReportShow(const std::string& prefix, const char* countKey, int& shown) {
+  // The count comes from the store: a damaged one below zero counts from 0, and one at the top
+  // of the range stays there instead of wrapping round.
+  if (shown < 0) shown = 0;
   const std::string name = prefix + std::to_string(shown);
-  const int next = ++shown;
+  if (shown < std::numeric_limits<int>::max()) ++shown;
+  const int next = shown;
   return GuardedReport(name, name, 1.0, [countKey, next] { Engine::Prefs::SetInt(countKey, next); });
 }
 

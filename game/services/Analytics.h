@@ -24,7 +24,8 @@ public:
   static bool GuardedReport(const std::string& name, const std::string& parameter, double value,
                             const std::function<void()>& afterHandOver = {});
   // An ad's show: reports "<prefix><shown>" (its name and parameter), then counts it in `shown`;
-  // the store's `countKey` takes the new count only once the report went through.
+  // the store's `countKey` takes the new count only once the report went through. A count below
+  // zero counts from 0; the count stops at the top of int's range.
   static bool ReportShow(const std::string& prefix, const char* countKey, int& shown);
 };
 

@@ -14,6 +14,7 @@
 #include "engine/services/DeviceServices.h"
 #include "engine/ui/Camera.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/services/IAD.h"
 #include "tests/support/DriverSteps.h"
 #include "tests/support/PlaySetup.h"
 
@@ -142,6 +143,30 @@ TEST_F(Interstitial, AFailedReportLeavesTheStoredCountAndTheNextShowReportsItAga
   dump = EndTheGame();
   EXPECT_EQ(PrimaryEvents(dump), std::vector<std::string>{"IAdsShow3"});
   EXPECT_EQ(dump["prefs"]["IAdsShowTimes"], 4);
+}
+
+// The stored count is outside input: a negative one counts from 0, and one at the top of int's
+// range is reported and stays there (it wrapped round to a negative number, undefined in C++).
+TEST(InterstitialCount, ADamagedStoredCountIsReportedSoundly) {
+  struct Case {
+    const char* stored;
+    const char* event;
+    long long after;
+  } const cases[] = {{"-3", "IAdsShow0", 1}, {"2147483647", "IAdsShow2147483647", 2147483647}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Driver d{Driver::Options{}};
+    Ok(d, "seed 7");
+    Ok(d, "pref-set IAdsShowTimes int " + std::string(c.stored));
+    Ok(d, "start");
+    Ok(d, "wait 1");
+    ASSERT_NE(Zorvik::Plus::IAD::IADs.Get(), nullptr);
+    Zorvik::Plus::IAD::IADs->ShowInterstitialAd();
+    Ok(d, "frames 1");
+    const json dump = Ok(d, "dump");
+    EXPECT_EQ(PrimaryEvents(dump), std::vector<std::string>{c.event});
+    EXPECT_EQ(dump["prefs"]["IAdsShowTimes"].get<long long>(), c.after);
+  }
 }
 
 TEST_F(Interstitial, WithNoFillTheGameOverScreenShowsNoCardAndReportsNothing) {
