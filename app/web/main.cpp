@@ -35,6 +35,7 @@ constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
 
 EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
 EM_JS(void, ShowMessage, (const char* text, int canRestart), { Module.tesseraMessage(UTF8ToString(text), canRestart); });
+EM_JS(void, HideMessage, (), { var box = document.getElementById("message"); if (box) box.hidden = true; });
 // The game ended itself: the page goes back to where it was opened from, when there is such a page.
 EM_JS(void, LeavePage, (), { Module.tesseraLeave(); });
 EM_JS(void, FirstFrameShown, (), { Module.tesseraFirstFrame(); });
@@ -165,7 +166,10 @@ EMSCRIPTEN_KEEPALIVE const char* tessera_command(const char* line) {
   if (!page) return "{\"ok\":false,\"error\":\"the game has not started\"}";
   answer = page->driver.Execute(line ? line : "");
   page->redraw = true;
-  if (page->driver.GetApp()) page->ended = false;
+  if (page->driver.GetApp() && page->ended) {
+    page->ended = false;  // started again by a command: the card goes
+    HideMessage();
+  }
   Persist();
   return answer.c_str();
 }
