@@ -297,13 +297,13 @@ void BuildIntroScreen(Object& root, const IntroRecipe& recipe) {
   // One text fills the body; several share it line by line. The body is the room between the
   // picture and the lead-on button, so that each text of several has room for two lines.
   constexpr float kBodyGap = 20;
-  constexpr float bodyTop = kPictureY - kPictureSize.y / 2 - kBodyGap;
-  constexpr float bodyBottom = kLeadOnY + kLeadOnSize.y / 2 + kBodyGap;
-  const float bodyHeight = bodyTop - bodyBottom;
+  constexpr float kBodyTop = kPictureY - kPictureSize.y / 2 - kBodyGap;
+  constexpr float kBodyBottom = kLeadOnY + kLeadOnSize.y / 2 + kBodyGap;
+  const float bodyHeight = kBodyTop - kBodyBottom;
   const auto lines = static_cast<float>(recipe.textKeys.size());
   const float lineHeight = bodyHeight / lines;
   for (std::size_t i = 0; i < recipe.textKeys.size(); ++i) {
-    const float y = bodyTop - lineHeight * (static_cast<float>(i) + 0.5f);
+    const float y = kBodyTop - lineHeight * (static_cast<float>(i) + 0.5f);
     Object* o = Rect("txtIntro" + std::to_string(i + 1), &root, kAnchorCentre, {0, y}, {kBodyWidth, lineHeight});
     FollowTheme(AddCaption(o, recipe.textKeys[i], lines > 1 ? kBodyFontSize - 6 : kBodyFontSize, palette.text.dark),
                 palette.text);

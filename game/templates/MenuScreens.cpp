@@ -20,8 +20,8 @@
 #include "game/screens/MainScreen.h"
 #include "game/screens/QuitconfirmGame.h"
 #include "game/screens/QuitconfirmPlay.h"
-#include "game/services/HouseAds.h"
 #include "game/screens/WindowTransition.h"
+#include "game/services/HouseAds.h"
 
 namespace Zorvik::Plenthor::Templates {
 
@@ -77,7 +77,7 @@ void BuildMainScreenTemplate(Object& root) {
   // Below the mode buttons and clear of the banner along the screen's bottom: shown only while
   // the store takes no changes, with room for two lines.
   constexpr float kNoteHeight = 124;
-  constexpr float kNoteY = -1920.0f / 2 + Plus::HouseBanner::kHeight + 8 + kNoteHeight / 2;
+  constexpr float kNoteY = -1920.0f / 2 + Plus::HouseBanner::kHeight + 8 + kNoteHeight / 2;  // the reference height
   Object* note = Rect("txtStoreNote", &root, kCentre, {0, kNoteY}, {960, kNoteHeight});
   FollowTheme(AddLabel(note, "TxtStoreNotKept", 40, palette.text.dark), palette.text);
   note->SetActive(false);

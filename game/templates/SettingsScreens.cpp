@@ -213,8 +213,7 @@ void BuildAboutScreen(Object& root) {
   constexpr float kLastExtra = 56;
   Object* panel = BuildInfoCard(root, "AppName", kLines, palette, kLastExtra);
   for (int i = 0; i < kLines; ++i) {
-    const bool last = i == kLines - 1;
-    const float extra = last ? kLastExtra : 0;
+    const float extra = i == kLines - 1 ? kLastExtra : 0;
     Engine::Text* text = AddThemedLabel(
         Rect("txtLine" + std::to_string(i + 1), panel, kTop, {0, CardLineY(i) - extra / 2}, {800, 96 + extra}), keys[i],
         44, palette);
