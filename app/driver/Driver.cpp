@@ -823,7 +823,7 @@ json Driver::Dump() {
   if (app_) {
     const auto* chooser = Zorvik::Plus::TransManager::instance.Get();
     d["language"] = {{"current", Engine::Localization::CurrentLanguage()},
-                     {"system", device_.systemLanguage},
+                     {"system", device_.SystemLanguage()},
                      {"stored", storeOpen_ && Engine::Prefs::HasKey(Zorvik::Plus::TransManager::kLanguageKey)
                                     ? json(Engine::Prefs::GetString(Zorvik::Plus::TransManager::kLanguageKey))
                                     : json(nullptr)},
