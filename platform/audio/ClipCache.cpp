@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +20,11 @@ constexpr char kMagic[4] = {'T', 'S', 'C', 'L'};
 constexpr const char* kExtension = ".clip";
 // Ten minutes of sound: far beyond any clip the game makes, so a count above it is damage.
 constexpr std::uint64_t kMaxSamples = 10ull * 60 * SoundClip::kSampleRate;
+constexpr std::uint32_t kMaxTakes = 64;
 
 // The header, field by field: magic, format version, key, sample rate, pitch jitter, sample
-// count, checksum of the samples' bytes; then the samples, native floats.
+// count, the takes the samples hold, checksum of the samples' bytes; then the samples, native
+// floats.
 struct Header {
   char magic[4];
   std::uint32_t version;
@@ -29,6 +32,7 @@ struct Header {
   std::uint32_t sampleRate;
   float pitchJitter;
   std::uint64_t count;
+  std::uint32_t takes;  // the takes the samples hold, one after the other
   std::uint64_t checksum;
 };
 
@@ -90,11 +94,13 @@ std::shared_ptr<const SoundClip> ClipCache::Load(const std::string& name, std::s
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kFormatVersion) return damaged("is not a clip file of this version");
   if (h.key != key_ || h.sampleRate != static_cast<std::uint32_t>(SoundClip::kSampleRate))
     return damaged("was made by other synthesis");
-  if (h.count > kMaxSamples || !std::isfinite(h.pitchJitter) || h.pitchJitter < 0 || h.pitchJitter > 1)
+  if (h.count > kMaxSamples || !std::isfinite(h.pitchJitter) || h.pitchJitter < 0 || h.pitchJitter > 1 || h.takes < 1 ||
+      h.takes > kMaxTakes)
     return damaged("has a header out of range");
   auto clip = std::make_shared<SoundClip>();
   clip->name = name;
   clip->pitchJitter = h.pitchJitter;
+  clip->takes = static_cast<int>(h.takes);
   clip->samples.resize(static_cast<std::size_t>(h.count));
   const auto bytes = static_cast<std::streamsize>(clip->samples.size() * sizeof(float));
   if (!in.read(reinterpret_cast<char*>(clip->samples.data()), bytes)) return damaged("is shorter than its samples");
@@ -120,6 +126,7 @@ bool ClipCache::Store(const SoundClip& clip, std::string& problem) const {
   h.key = key_;
   h.sampleRate = static_cast<std::uint32_t>(SoundClip::kSampleRate);
   h.pitchJitter = clip.pitchJitter;
+  h.takes = static_cast<std::uint32_t>(std::clamp(clip.takes, 1, static_cast<int>(kMaxTakes)));
   h.count = clip.samples.size();
   const std::size_t bytes = clip.samples.size() * sizeof(float);
   h.checksum = Checksum(clip.samples.data(), bytes);

@@ -76,6 +76,9 @@ TEST_F(ClipCacheTest, ADamagedFileIsRefusedWithAReason) {
   wrongMagic[0] = 'X';
   std::string bigCount = good;
   for (std::size_t i = 24; i < 32; ++i) bigCount[i] = '\xff';  // the sample count
+  std::string noTakes = good, manyTakes = good;
+  for (std::size_t i = 32; i < 36; ++i) noTakes[i] = '\0';  // the takes
+  manyTakes[33] = '\x01';                                  // 257 takes
   const Case cases[] = {
       {"empty", ""},
       {"header cut short", good.substr(0, 10)},
@@ -84,6 +87,8 @@ TEST_F(ClipCacheTest, ADamagedFileIsRefusedWithAReason) {
       {"a flipped sample bit", flipped},
       {"another magic", wrongMagic},
       {"a count past any clip", bigCount},
+      {"no takes", noTakes},
+      {"takes past any clip", manyTakes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,20 +136,26 @@ TEST_F(ClipCacheTest, TheFolderFollowsXdgCacheHomeThenHome) {
   if (home) setenv("HOME", savedHome.c_str(), 1);
 }
 
-// The key a build uses changes with the seed; a clip read back is the very clip the synthesis makes.
+// The key a build uses changes with the seed; a clip read back is the very clip the synthesis
+// makes, a clip of several takes (the blast) with its takes.
 TEST_F(ClipCacheTest, AKeptSynthesisedClipIsTheSynthesisedClip) {
   const Synth synth, other(Synth::kDefaultSeed + 1);
   ASSERT_TRUE(synth.CacheKey().has_value());
   EXPECT_NE(synth.CacheKey(), other.CacheKey());
   const ClipCache cache(folder_.string(), *synth.CacheKey());
-  const auto made = synth.Make("place");
-  ASSERT_NE(made, nullptr);
-  std::string problem;
-  ASSERT_TRUE(cache.Store(*made, problem)) << problem;
-  const auto back = cache.Load("place", problem);
-  ASSERT_NE(back, nullptr) << problem;
-  EXPECT_EQ(back->samples, made->samples);
-  EXPECT_EQ(back->pitchJitter, made->pitchJitter);
+  for (const char* name : {"place", "blast"}) {
+    SCOPED_TRACE(name);
+    const auto made = synth.Make(name);
+    ASSERT_NE(made, nullptr);
+    std::string problem;
+    ASSERT_TRUE(cache.Store(*made, problem)) << problem;
+    const auto back = cache.Load(name, problem);
+    ASSERT_NE(back, nullptr) << problem;
+    EXPECT_EQ(back->samples, made->samples);
+    EXPECT_EQ(back->pitchJitter, made->pitchJitter);
+    EXPECT_EQ(back->Takes(), made->Takes());
+    EXPECT_EQ(back->Length(), made->Length());
+  }
 }
 
 }  // namespace
