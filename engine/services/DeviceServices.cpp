@@ -19,6 +19,11 @@ bool DeviceServices::SavePicture(const std::string& path, const Picture& /*pictu
   return false;
 }
 
+bool DeviceServices::LoadPicture(const std::string& path, Picture& /*out*/) {
+  Log::Error("this platform cannot read pictures: " + path + " not read");
+  return false;
+}
+
 namespace {
 class QuietDevice final : public DeviceServices {
 public:

@@ -40,6 +40,8 @@ public:
   virtual ShareResult ShareText(const std::string& text);
   // A picture written as a PNG file at `path` (a full path); false, logged, when it was not.
   virtual bool SavePicture(const std::string& path, const Picture& picture);
+  // A picture file read and decoded; false, logged, when it cannot be (missing, not a picture).
+  virtual bool LoadPicture(const std::string& path, Picture& out);
 };
 
 // The current services, set by the platform at start-up. Never null: until a platform installs

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/services/DeviceServices.h"
 #include "engine/ui/Camera.h"
 
 namespace Zorvik::Plus {
@@ -19,6 +22,17 @@ void TakeShot::Awake() {
 
 void TakeShot::OnDestroy() {
   if (Instance.Get() == this) Instance.Reset();
+}
+
+Engine::Picture TakeShot::ImageToTexture2D(const std::string& filePath) {
+  Engine::Picture placeholder;
+  placeholder.width = placeholder.height = 2;
+  placeholder.rgb.assign(placeholder.ByteSize(), 0);
+  std::error_code ec;
+  if (filePath.empty() || !std::filesystem::is_regular_file(filePath, ec)) return placeholder;
+  Engine::Picture picture;
+  if (!Engine::Services::Device().LoadPicture(filePath, picture) || picture.Empty()) return placeholder;
+  return picture;
 }
 
 void TakeShot::StartCapture(double delay) { StartRoutine(CRCaptureScreenshot(delay)); }

@@ -30,6 +30,8 @@ public:
   // A capture now (a button's), for sharing afterwards.
   void ShotToShare() { StartCapture(0.01); }
   const Engine::Picture* GetScreenshotTexture() const { return capturedScreenshot.get(); }
+  // The picture in a file; a 2 × 2 placeholder when the file is missing or is no picture.
+  static Engine::Picture ImageToTexture2D(const std::string& filePath);
   // Captures finished this run (a picture taken).
   int CapturesTaken() const { return taken_; }
 

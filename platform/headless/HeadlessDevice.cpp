@@ -108,6 +108,14 @@ bool HeadlessDevice::SavePicture(const std::string& path, const Picture& picture
   return capture.written;
 }
 
+bool HeadlessDevice::LoadPicture(const std::string& path, Picture& out) {
+  if (passOn) return passOn->LoadPicture(path, out);
+  std::string error;
+  if (PngFile::Read(path, out.width, out.height, out.rgb, &error)) return true;
+  Log::Error("picture not read: " + error);
+  return false;
+}
+
 std::vector<HeadlessDevice::Share> HeadlessDevice::TakeShares() {
   std::vector<Share> out;
   out.swap(shares_);

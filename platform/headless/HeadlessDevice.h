@@ -48,6 +48,7 @@ public:
   Engine::ShareResult ShareText(const std::string& text) override;
   // Written as PNG (by the device passed on to, when there is one) and recorded.
   bool SavePicture(const std::string& path, const Engine::Picture& picture) override;
+  bool LoadPicture(const std::string& path, Engine::Picture& out) override;
 
   static constexpr std::size_t kSoundRecord = 256;
 

@@ -14,6 +14,11 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
 namespace Platform {
@@ -72,6 +77,28 @@ std::vector<std::uint8_t> PngFile::Encode(int width, int height, const std::vect
     if (error) *error = "the picture could not be encoded";
   }
   return out;
+}
+
+bool PngFile::Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return fail("no picture file " + path);
+  if (size > kMaxFileBytes) return fail(path + " is too large for a picture");
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info(path.c_str(), &w, &h, &channels)) return fail(path + " is not a picture this game reads");
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return fail(path + " is a picture of nonsensical size");
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+  if (!data) return fail(path + " could not be decoded: " + stbi_failure_reason());
+  width = w;
+  height = h;
+  rgb.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3u);
+  stbi_image_free(data);
+  return true;
 }
 
 std::vector<std::uint8_t> PngFile::FlipRows(int width, int height, const std::vector<std::uint8_t>& rgb) {

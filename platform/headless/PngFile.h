@@ -15,6 +15,9 @@ public:
                     std::string* error);
   // The same picture as the bytes of a PNG file; empty (with the reason) on a size that does not match.
   static std::vector<std::uint8_t> Encode(int width, int height, const std::vector<std::uint8_t>& rgb, std::string* error);
+  // A picture file (PNG, or another format stb_image reads) decoded into RGB rows from the top.
+  // False (with the reason) for a missing, unreadable, oversized or undecodable file.
+  static bool Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb, std::string* error);
   // Rows bottom first (as GL and render targets keep them) turned into rows top first.
   static std::vector<std::uint8_t> FlipRows(int width, int height, const std::vector<std::uint8_t>& rgb);
 };

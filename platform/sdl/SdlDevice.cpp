@@ -266,6 +266,13 @@ bool SdlDevice::SavePicture(const std::string& path, const Picture& picture) {
   return false;
 }
 
+bool SdlDevice::LoadPicture(const std::string& path, Picture& out) {
+  std::string error;
+  if (PngFile::Read(path, out.width, out.height, out.rgb, &error)) return true;
+  Log::Error("picture not read: " + error);
+  return false;
+}
+
 std::string SdlDevice::DeviceId() const {
   if (deviceId_.empty()) deviceId_ = StoredDeviceId();
   return deviceId_;

@@ -55,6 +55,7 @@ public:
   Engine::ShareResult SharePicture(const Engine::Picture& picture) override;
   Engine::ShareResult ShareText(const std::string& text) override;
   bool SavePicture(const std::string& path, const Engine::Picture& picture) override;
+  bool LoadPicture(const std::string& path, Engine::Picture& out) override;
   std::string DeviceId() const override;
   std::string SystemLanguage() const override;
   Engine::Vec2 ScreenSize() const override { return screenSize_; }

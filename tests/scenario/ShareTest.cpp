@@ -243,3 +243,28 @@ TEST(ShareInvite, ACopiedInvitationIsConfirmedByAToastForTwoAndAHalfSeconds) {
   Ok(d, "wait 0.2");
   EXPECT_TRUE(Ok(d, "dump")["shareToast"].is_null());
 }
+
+TEST(ShareCapture, AFileReadAsAPictureIsThePictureElseATwoByTwoPlaceholder) {
+  Driver d{Driver::Options{}};  // the headless device reads the files
+  const fs::path dir = fs::temp_directory_path() / ("tessera-picture-read-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Engine::Picture written;
+  written.width = 3;
+  written.height = 2;
+  written.rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+  ASSERT_TRUE(Platform::PngFile::Write((dir / "shot.png").string(), 3, 2, written.rgb, nullptr));
+  std::ofstream(dir / "notes.png") << "not a picture";
+  const Engine::Picture read = TakeShot::ImageToTexture2D((dir / "shot.png").string());
+  EXPECT_EQ(read.width, 3);
+  EXPECT_EQ(read.height, 2);
+  EXPECT_EQ(read.rgb, written.rgb);
+  for (const fs::path& other : {dir / "missing.png", dir / "notes.png", dir}) {
+    const Engine::Picture placeholder = TakeShot::ImageToTexture2D(other.string());
+    EXPECT_EQ(placeholder.width, 2) << other;
+    EXPECT_EQ(placeholder.height, 2) << other;
+    EXPECT_EQ(placeholder.rgb.size(), 12u) << other;
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
