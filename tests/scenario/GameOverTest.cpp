@@ -35,14 +35,8 @@ namespace {
 class GameOverFlow : public ::testing::Test {
 protected:
   void SetUp() override {
-    Ok(d, "seed 7");
-    // The game-over screen's own flow; the interstitial over it is AdsTest's.
-    Ok(d, "ads fill off");
-    Ok(d, "pref-set Classic_playedBefore int 1");
-    Ok(d, "start");
-    Ok(d, "wait 0.5");
-    Ok(d, "play classic");
-    Ok(d, "wait 1.5");
+    // The game-over screen's own flow, without house ads: the interstitial over it is AdsTest's.
+    Tessera::Testing::OpenClassicPlay(d);
     play = GamePlay::instance.Get();
     ASSERT_NE(play, nullptr);
     // The hand is not refilled one by one, so it stays as each test leaves it.
