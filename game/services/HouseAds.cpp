@@ -90,6 +90,11 @@ HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
   T::AddImage(close, "panel", T::kLeadOnColor, true);
   close->AddComponent<Engine::Button>()->Bind("OnCloseAdPressed", component, &HouseAdCard::OnCloseAdPressed);
   component->closeText = T::AddCaption(T::Stretched("Text", close), "", 46, T::kWhiteText);
+  Object* waiting = T::Stretched("Waiting", close);
+  T::AddEdgedPanel(waiting, palette.emptyCell, palette.edge, false);
+  component->waitingPanel = waiting;
+  component->waitingText = T::AddCaption(T::Stretched("Text", waiting), "", 46, text);
+  T::FollowTheme(component->waitingText.Get(), palette.text);
   root->SetAsLastSibling();
   return component;
 }
@@ -209,6 +214,8 @@ void HouseAdCard::OnDestroy() {
 void HouseAdCard::RemapReferences(const Engine::CloneMap& map) {
   map.Remap(countdownText);
   map.Remap(closeText);
+  map.Remap(waitingPanel);
+  map.Remap(waitingText);
 }
 
 void HouseAdCard::HoldPlay(bool held) {
@@ -265,6 +272,10 @@ void HouseAdCard::Refresh() {
   }
   if (Engine::Text* t = countdownText.Get(); t && t->text != countdown) t->text = countdown;
   if (Engine::Text* t = closeText.Get(); t && t->text != close) t->text = close;
+  if (Engine::Text* t = waitingText.Get(); t && t->text != close) t->text = close;
+  const bool waiting = !Closable();
+  if (Engine::Object* panel = waitingPanel.Get(); panel && panel->ActiveSelf() != waiting) panel->SetActive(waiting);
+  if (Engine::Text* t = closeText.Get(); t && t->GetObject()->ActiveSelf() == waiting) t->GetObject()->SetActive(!waiting);
 }
 
 void HouseAdCard::OnCloseAdPressed() {

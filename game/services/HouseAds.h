@@ -67,6 +67,10 @@ public:
   Engine::AdFormat format = Engine::AdFormat::Interstitial;
   Engine::AdShowEvents events;
   Engine::Handle<Engine::Text> countdownText, closeText;
+  // The close button while it cannot close yet: a quiet edged panel over the leading colour,
+  // with its own caption, so that the button does not look pressable before it is.
+  Engine::Handle<Engine::Object> waitingPanel;
+  Engine::Handle<Engine::Text> waitingText;
 
   void OnEnable() override;
   void Update() override;
