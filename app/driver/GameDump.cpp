@@ -17,6 +17,8 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ColorEquality.h"
 #include "game/screens/InputManager.h"
+#include "game/screens/MenuPanelFit.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/savegame/GameDataManager.h"
@@ -122,17 +124,33 @@ json SwitchJson(const Engine::Object* menu, const char* name) {
           {"setting", control->SettingIsOn()}};
 }
 
+// The buttons of a menu's panel while it is up: each one's object name and screen box.
+json PanelButtonsJson(const Engine::Object* content) {
+  json buttons = json::array();
+  const Engine::Object* panel = content && content->ActiveInHierarchy() ? content->FindChild("Panel") : nullptr;
+  if (!panel) return buttons;
+  for (const Engine::Button* button : panel->GetComponentsInChildren<Engine::Button>())
+    if (button->GetObject()->ActiveInHierarchy())
+      buttons.push_back({{"name", button->GetObject()->Name()}, {"box", BoxJson(button->GetObject(), false)}});
+  return buttons;
+}
+
 json MenuJson(const Engine::Handle<Engine::Object>& handle) {
   const Engine::Object* menu = handle.Get();
   if (!menu) return nullptr;
   const auto* settings = menu->GetComponent<Zorvik::Plus::Settings>();
   const Engine::Object* content = settings ? settings->SettingContent.Get() : nullptr;
   const Engine::Image* button = settings ? settings->MenuButtonImage.Get() : nullptr;
+  const Engine::Object* panel = content ? content->FindChild("Panel") : nullptr;
+  const auto* fit = panel ? panel->GetComponent<Zorvik::Plus::MenuPanelFit>() : nullptr;
   return {{"shown", menu->ActiveInHierarchy()},
           {"open", settings && settings->isMenuOpened},
           {"onStack", settings && settings->IsOnStack()},
           {"panelVisible", content && content->ActiveInHierarchy()},
           {"buttonSprite", button ? button->sprite : std::string()},
+          {"panelFit", fit ? json(fit->Fit()) : json()},
+          {"panelBox", panel && panel->ActiveInHierarchy() ? BoxJson(panel, false) : json()},
+          {"buttons", PanelButtonsJson(content)},
           {"switches",
            {{"theme", SwitchJson(menu, "ThemeButton")},
             {"sound", SwitchJson(menu, "SoundButton")},

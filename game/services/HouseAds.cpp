@@ -154,6 +154,12 @@ float HouseBanner::HeightFor(float canvasHeight) {
   return std::clamp(belowTray, 0.0f, kHeight);
 }
 
+float HouseBanner::ReservedHeight(float canvasHeight) {
+  if (!shown.Get()) return 0;
+  const float height = HeightFor(canvasHeight);
+  return BAD::AspectTakesBanner(Engine::Services::Device().ScreenSize()) && height >= 1 ? height : 0;
+}
+
 bool HouseBanner::Visible() const {
   const Object* s = strip.Get();
   return s && s->ActiveSelf();
@@ -164,8 +170,8 @@ void HouseBanner::Update() {
   Object* root = GetObject();
   const Object* canvas = root->Parent();
   if (!s || !canvas) return;
-  const float height = HeightFor(canvas->RectSize().y);
-  const bool visible = BAD::AspectTakesBanner(Engine::Services::Device().ScreenSize()) && height >= 1;
+  const float height = ReservedHeight(canvas->RectSize().y);
+  const bool visible = height > 0;
   if (s->ActiveSelf() != visible) s->SetActive(visible);
   if (!visible) return;
   const Engine::Vec2 size{std::min(kWidth, canvas->RectSize().x), height};

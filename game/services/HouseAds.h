@@ -55,6 +55,9 @@ public:
   // The strip's height on a canvas of that height (reference units): the standard one, or the
   // space left below the tray's slots.
   static float HeightFor(float canvasHeight);
+  // The height the banner holds along the bottom of a canvas of that height (reference units):
+  // its strip's, while one has loaded and the screen is shaped for it; else 0.
+  static float ReservedHeight(float canvasHeight);
   bool Visible() const;
 };
 

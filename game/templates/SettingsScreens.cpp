@@ -16,6 +16,7 @@
 #include "game/screens/CommonDialog.h"
 #include "game/screens/DateTimeManager.h"
 #include "game/screens/LeaderboardCard.h"
+#include "game/screens/MenuPanelFit.h"
 #include "game/screens/RateButton.h"
 #include "game/screens/ReviewDailogue.h"
 #include "game/screens/Settings.h"
@@ -75,14 +76,23 @@ Object* AddRowButton(Object* panel, float y, const char* name, const char* capti
                         handler, method, kModeButtonColor);
 }
 
+// The panel's growth goes through its fit, which keeps it clear of the banner.
+void ScaleThroughFit(Engine::AnimationClip& clip) {
+  clip.tracks.front().setter = [](Object* panel, float openness) {
+    if (auto* fit = panel->GetComponent<Zorvik::Plus::MenuPanelFit>()) fit->SetOpenness(openness);
+  };
+}
+
 void AddMenuAnimations(Object& menu) {
   auto* animator = menu.AddComponent<Engine::Animator>();
   Engine::AnimationClip grow = Engine::AnimationClip::Scale("", "Settings-Content/Panel", 0, 1, kOpenSeconds);
   grow.tracks.front().smooth = true;
+  ScaleThroughFit(grow);
   animator->AddClip(Engine::AnimationClip::Combine(
       Settings::kOpenState, {grow, Engine::AnimationClip::Fade("", "Settings-Content/Dimmer", 0, kDimmedAlpha, kOpenSeconds)}));
   Engine::AnimationClip shrink = Engine::AnimationClip::Scale("", "Settings-Content/Panel", 1, 0, kCloseSeconds);
   shrink.tracks.front().smooth = true;
+  ScaleThroughFit(shrink);
   // The panel goes at the end of its shrink, so the closed menu leaves nothing that takes a press.
   Engine::AnimationClip hide("", kCloseSeconds);
   hide.AddTrack(Engine::AnimationTrack("Settings-Content", Engine::AnimationTrack::Property::Active,
@@ -129,6 +139,7 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
       kTitleHeight + 3 * kRowHeight + static_cast<float>(buttonRows) * kRowHeight + kAppsHeight + 2 * kPadding;
   Object* panel = Rect("Panel", content, kTopRight, kPanelPosition, {kPanelWidth, height});
   panel->SetPivot(kTopRight);
+  panel->AddComponent<Zorvik::Plus::MenuPanelFit>();
   FollowTheme(AddImage(panel, "panel", palette.board.dark, true), palette.board);
 
   float y = -kPadding - kTitleHeight / 2;

@@ -4,6 +4,7 @@
 // at 10 s; the banner only on screens at least 1.7 times as tall as wide, clear of tray and trash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,10 +269,10 @@ TEST(Banner, OnlyOnScreensAtLeast17TimesAsTallAsWideAndNeverOverTheTrayOrTheTras
   }
 }
 
-// The settings menu's panel reaches down to the bottom of the screen: while it is open the
-// banner lies under it, so that its last row, the maker's apps, takes its taps; once the menu is
-// closed the banner is on top again.
-TEST(Banner, AnOpenSettingsMenuLiesOverItAndItsAppsTakeTheirTaps) {
+// The settings menu's panel reaches far down the screen: while the banner shows, the open menu
+// is laid out above it, so its last row, the maker's apps, is clear of the banner and takes its
+// taps; the banner stays under an open menu and is on top again once the menu is closed.
+TEST(Banner, AnOpenSettingsMenuKeepsItsAppsClearOfItAndTheyTakeTheirTaps) {
   Driver d{Driver::Options{}};
   Ok(d, "start");
   Ok(d, "wait 1");
@@ -280,11 +281,10 @@ TEST(Banner, AnOpenSettingsMenuLiesOverItAndItsAppsTakeTheirTaps) {
   const json rect = Ok(d, "dump")["ads"]["banner"]["rect"];
   ASSERT_TRUE(rect.is_object());
   const float bannerTop = rect["top"].get<float>();
-  const float appsBottom = TopAndBottom("gamelist").second;
-  ASSERT_GT(appsBottom, bannerTop + 10) << "the apps' row no longer reaches the banner";
+  EXPECT_LE(TopAndBottom("gamelist").second, bannerTop + 0.5f);
   const json entry = Ok(d, "locate button OpenLinkNotice 1");
-  const std::string x = std::to_string(entry["x"].get<float>());
-  const std::string y = std::to_string((bannerTop + appsBottom) / 2);
+  ASSERT_LT(entry["y"].get<float>(), bannerTop);
+  const std::string x = std::to_string(entry["x"].get<float>()), y = std::to_string(entry["y"].get<float>());
   Ok(d, "press " + x + " " + y);
   Ok(d, "release " + x + " " + y);
   json dump = Ok(d, "dump");
@@ -300,6 +300,53 @@ TEST(Banner, AnOpenSettingsMenuLiesOverItAndItsAppsTakeTheirTaps) {
   dump = Ok(d, "dump");
   EXPECT_EQ(dump["settings"]["main"]["open"], false) << dump["settings"].dump();
   EXPECT_EQ(dump["urls"].size(), 1u) << dump["urls"].dump();
+}
+
+// No button of an open settings menu (the main screen's, the square and the hexagonal play
+// screens') reaches into the banner, at any screen shape the banner shows on; where the screen is
+// tall enough the menu keeps its full size, and the menu still hangs below its button.
+TEST(Banner, NoButtonOfAnOpenMenuOverlapsIt) {
+  struct Size {
+    float width, height;
+  } const sizes[] = {{540, 960}, {1080, 1920}, {1080, 1836}, {1000, 1700}, {1080, 2400}};
+  struct Menu {
+    const char* mode;  // null: the main screen's menu
+    const char* dumpName;
+  } const menus[] = {{nullptr, "main"}, {"classic", "gameplay"}, {"hexa", "gameplay"}};
+  for (const Size& size : sizes) {
+    for (const Menu& menu : menus) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + " x " + std::to_string(static_cast<int>(size.height)) +
+                   " " + (menu.mode ? menu.mode : "main screen"));
+      Driver::Options options;
+      options.screen = {size.width, size.height};
+      Driver d{options};
+      Ok(d, "pref-set Classic_playedBefore int 1");
+      Ok(d, "pref-set Hexa_playedBefore int 1");
+      Ok(d, "start");
+      Ok(d, "wait 0.6");
+      if (menu.mode) {
+        Ok(d, std::string("play ") + menu.mode);
+        Ok(d, "wait 1.5");
+      }
+      Ok(d, "click OnMenuButtonPressed");
+      Ok(d, "wait 1");
+      const json dump = Ok(d, "dump");
+      const json& banner = dump["ads"]["banner"];
+      ASSERT_EQ(banner["showing"], true) << banner.dump();
+      const float bannerTop = banner["rect"]["top"].get<float>();
+      const json& open = dump["settings"][menu.dumpName];
+      ASSERT_EQ(open["open"], true) << open.dump();
+      ASSERT_FALSE(open["buttons"].empty()) << open.dump();
+      for (const json& button : open["buttons"])
+        EXPECT_LE(button["box"][3].get<float>(), bannerTop + 0.5f) << button.dump();
+      // The panel's top edge stays where it hangs from the menu button.
+      const float scale = std::min(size.width / 1080, size.height / 1920);  // the canvas's match
+      EXPECT_NEAR(open["panelBox"][1].get<float>(), 200 * scale, 1.0f) << open.dump();
+      if (size.height / size.width >= 2.2f) {
+        EXPECT_EQ(open["panelFit"], 1.0) << open.dump();
+      }
+    }
+  }
 }
 
 TEST(Banner, NoFillNoBanner) {
