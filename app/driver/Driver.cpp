@@ -818,7 +818,9 @@ json Driver::Dump() {
   d["urls"] = device_.TakeOpenedUrls();
   d["focus"] = app_ ? app_->HasFocus() : false;
   d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()},
-                {"writes", storeOpen_ ? Engine::Prefs::WriteCount() : 0}};
+                {"writes", storeOpen_ ? Engine::Prefs::WriteCount() : 0},
+                {"persistent", Engine::Prefs::KeeperKeeps()},
+                {"lastError", Engine::Prefs::KeeperLastProblem().empty() ? json(nullptr) : json(Engine::Prefs::KeeperLastProblem())}};
   DumpServices(d, device_);
   if (app_) {
     const auto* chooser = Zorvik::Plus::TransManager::instance.Get();

@@ -5,7 +5,9 @@
 //
 // The store is the desktop's SQLite file, in /data: a folder of Emscripten's file system kept in
 // IndexedDB (mounted and read back by pre.js before this starts). Whenever a frame, a notice or a
-// command wrote the store, the folder is written through to IndexedDB at the end of it.
+// command wrote the store, the folder is written through to IndexedDB at the end of it. A browser
+// that refuses IndexedDB (some private modes, a full disk, a quota) is heard as the store's keeper
+// failing: the main screen's note says the game is not kept, until a write-through goes well.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -34,6 +36,8 @@ constexpr const char* kFontDir = "/fonts";
 constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
 
 EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
+// A failed read of IndexedDB before the start: the game hears it as the store's first outcome.
+EM_JS(void, ReportStoreRead, (), { Module.tesseraReportRead(); });
 EM_JS(void, ShowMessage, (const char* text, int canRestart), { Module.tesseraMessage(UTF8ToString(text), canRestart); });
 EM_JS(void, HideMessage, (), { var box = document.getElementById("message"); if (box) box.hidden = true; });
 // The game ended itself: the page goes back to where it was opened from, when there is such a page.
@@ -64,14 +68,19 @@ struct Page {
   bool ended = false;
   double last = -1;
   std::int64_t writesPersisted = 0;
+  double retryAt = 0;  // of a failed write-through
 };
 Page* page = nullptr;
 
-// The store's folder goes to IndexedDB when anything was written since the last time.
+// The store's folder goes to IndexedDB when anything was written since the last time; after a
+// write-through that failed, again now and then, so what it missed gets there once it can.
 void Persist(bool always = false) {
   const std::int64_t writes = Engine::Prefs::InUse() ? Engine::Prefs::WriteCount() : -1;
-  if (!always && writes == page->writesPersisted) return;
+  const double now = WebPlatform::Now();
+  const bool retry = !Engine::Prefs::KeeperKeeps() && now >= page->retryAt;
+  if (!always && !retry && writes == page->writesPersisted) return;
   page->writesPersisted = writes;
+  page->retryAt = now + Engine::Prefs::kRetrySeconds;
   PersistStore();
 }
 
@@ -201,6 +210,12 @@ EMSCRIPTEN_KEEPALIVE void tessera_fonts_changed() {
   page->redraw = true;
 }
 
+// How the last read or write-through of the store's folder to IndexedDB went (pre.js).
+EMSCRIPTEN_KEEPALIVE void tessera_store_outcome(int kept, const char* problem) {
+  Engine::Prefs::KeeperOutcome(kept != 0, problem ? problem : "");
+  if (page) page->redraw = true;
+}
+
 EMSCRIPTEN_KEEPALIVE void tessera_back() {
   if (page) page->platform.OnBack();
 }
@@ -220,6 +235,7 @@ int main() {
     return 1;
   }
   page->device.MakeQuickClips();
+  ReportStoreRead();
   const std::string started = page->driver.Execute("start");
   if (!page->driver.GetApp()) {
     Engine::Log::Error("the game did not start: " + started);

@@ -1,6 +1,7 @@
 // The page's side of the game (run before the program): the store's folder in IndexedDB, the
 // sound on Web Audio, the browser's back button, the page's visibility, and window.tessera.
-var tesseraSync = { running: false, again: false, waiting: [] };
+// readError: why the stored game could not be read back (then nothing is written over it).
+var tesseraSync = { running: false, again: false, waiting: [], readError: null };
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -9,13 +10,28 @@ Module.preRun.push(function () {
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('tessera-store');
   FS.syncfs(true, function (err) {
-    if (err) console.error('tessera: the stored game could not be read from IndexedDB: ' + err);
+    if (err) {
+      tesseraSync.readError = 'IndexedDB could not be read: ' + err;
+      console.error('tessera: the stored game could not be read from IndexedDB: ' + err);
+    }
     removeRunDependency('tessera-store');
   });
 });
 
+// The game hears how the store's folder fares in IndexedDB: its main-screen note says so while
+// the game cannot be kept.
+function tesseraStoreOutcome(kept, problem) {
+  Module.ccall('tessera_store_outcome', null, ['number', 'string'], [kept ? 1 : 0, problem || '']);
+}
+Module.tesseraReportRead = function () {
+  if (tesseraSync.readError) tesseraStoreOutcome(false, tesseraSync.readError);
+};
+
 // Writes the store's folder through to IndexedDB. A write asked for while one runs follows it.
+// After a failed read nothing is written: a write-through would replace the stored game, which
+// this run never saw, with this run's.
 Module.tesseraPersist = function () {
+  if (tesseraSync.readError) return;
   if (tesseraSync.running) {
     tesseraSync.again = true;
     return;
@@ -24,6 +40,7 @@ Module.tesseraPersist = function () {
   FS.syncfs(false, function (err) {
     tesseraSync.running = false;
     if (err) console.error('tessera: the store could not be written to IndexedDB: ' + err);
+    tesseraStoreOutcome(!err, err ? 'IndexedDB could not be written: ' + err : '');
     if (tesseraSync.again) {
       tesseraSync.again = false;
       Module.tesseraPersist();

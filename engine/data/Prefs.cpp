@@ -23,6 +23,16 @@ State& S() {
   return state;
 }
 
+struct Keeper {
+  bool keeps = true;
+  std::string lastProblem;
+};
+
+Keeper& K() {
+  static Keeper keeper;
+  return keeper;
+}
+
 // Said once per stretch without a backend, not on every write.
 void WarnIfNoBackend(const char* what) {
   State& s = S();
@@ -152,8 +162,24 @@ bool Prefs::FlushWhenDue(double now) {
 
 bool Prefs::KeepsChanges() {
   const State& s = S();
-  return s.backend && !s.failing && s.backend->Writable();
+  return s.backend && !s.failing && s.backend->Writable() && K().keeps;
 }
+
+// Said at the first failure and when it keeps again, not at every write of a stretch.
+void Prefs::KeeperOutcome(bool kept, const std::string& problem) {
+  Keeper& k = K();
+  if (!kept) {
+    k.lastProblem = problem.empty() ? "no reason given" : problem;
+    if (k.keeps) Log::Error("Prefs: the store's file is not kept (" + k.lastProblem + "); this run's changes may be lost");
+  } else if (!k.keeps) {
+    Log::Info("Prefs: the store's file is kept again");
+  }
+  k.keeps = kept;
+}
+
+bool Prefs::KeeperKeeps() { return K().keeps; }
+const std::string& Prefs::KeeperLastProblem() { return K().lastProblem; }
+void Prefs::ResetKeeper() { K() = Keeper{}; }
 
 std::vector<std::pair<std::string, PrefValue>> Prefs::All() {
   const auto& values = S().values;

@@ -50,9 +50,19 @@ public:
   static bool FlushWhenDue(double now);
   static constexpr double kRetrySeconds = 1.0;
 
-  // Whether changes reach the store: false without a store, while it can only be read, and
-  // from a failed flush until one succeeds.
+  // Whether changes reach the store: false without a store, while it can only be read, from a
+  // failed flush until one succeeds, and while the keeper's last outcome is a failure.
   static bool KeepsChanges();
+  // The store's file may be kept by one more layer past the backend (the browser keeps the page's
+  // files in IndexedDB). Its outcome after each read or write-through of the file: while the
+  // last one failed, what the backend takes is not kept, and KeepsChanges says so. It outlasts
+  // Use and Close: the layer belongs to the page, not to a backend.
+  static void KeeperOutcome(bool kept, const std::string& problem = "");
+  static bool KeeperKeeps();
+  // The problem of the last failure (empty when none has been), kept after a success for the dump.
+  static const std::string& KeeperLastProblem();
+  static void ResetKeeper();  // a layer that has not failed yet
+
   // Transactions written to the store since it was put in use.
   static std::int64_t WriteCount();
 

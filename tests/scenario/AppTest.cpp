@@ -78,6 +78,23 @@ TEST_F(ScenarioApp, TheMainScreenSaysWhileChangesCannotBeKeptAndTheyGoThroughLat
   EXPECT_FALSE(note->ActiveInHierarchy());
 }
 
+// The same note when the layer that keeps the store's file refuses it (the browser's IndexedDB),
+// though every flush goes through; a later write-through that goes well takes it away.
+TEST_F(ScenarioApp, TheMainScreenSaysSoWhileTheStoresFileIsNotKept) {
+  StartApp();
+  Frames(2);
+  Engine::Object* note = scene().FindRoot("Canvas")->FindDeep("txtStoreNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->ActiveInHierarchy());
+  Engine::Prefs::KeeperOutcome(false, "IndexedDB could not be written: quota");
+  Frames(1);
+  EXPECT_TRUE(note->ActiveInHierarchy());
+  EXPECT_FALSE(Engine::Prefs::HasPendingChanges());
+  Engine::Prefs::KeeperOutcome(true);
+  Frames(1);
+  EXPECT_FALSE(note->ActiveInHierarchy());
+}
+
 // Every front end ends the game through App::Quit, which sends the app away first (the
 // autosave), as a phone does; an app already sent away hears it only once.
 class NoticeProbe : public Engine::Component {

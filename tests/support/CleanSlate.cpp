@@ -59,6 +59,7 @@ void ResetEngine() {
   Engine::Ads::Install(nullptr);
   Engine::LocalNotifications::Reset();
   Engine::Prefs::Close();
+  Engine::Prefs::ResetKeeper();
   Engine::Localization::Reset();
   Engine::Localization::OnLanguageChanged.Clear();
 }

@@ -165,6 +165,39 @@ TEST_F(PrefsTest, FailedFlushKeepsChangesPendingForTheNextTry) {
   EXPECT_EQ(memory->Stored(), (PrefEntries{{"score", std::int32_t{10}}}));
 }
 
+// The page's files live in the browser's IndexedDB: a store whose backend takes every write is
+// still not kept while that layer refuses it, across a Close and Use (the driver's kill and start).
+TEST_F(PrefsTest, AKeeperThatFailsMeansChangesAreNotKeptUntilItKeepsAgain) {
+  Prefs::Use(std::make_unique<MemoryPrefsBackend>());
+  ASSERT_TRUE(Prefs::KeepsChanges());
+  EXPECT_TRUE(Prefs::KeeperLastProblem().empty());
+
+  Log::Clear();
+  Prefs::KeeperOutcome(false, "IndexedDB could not be read: quota");
+  Prefs::KeeperOutcome(false, "IndexedDB could not be written: quota");
+  EXPECT_FALSE(Prefs::KeeperKeeps());
+  EXPECT_EQ(Prefs::KeeperLastProblem(), "IndexedDB could not be written: quota");
+  Prefs::SetInt("score", 10);
+  EXPECT_TRUE(Prefs::Flush());  // the backend took it
+  EXPECT_FALSE(Prefs::KeepsChanges());
+  int said = 0;
+  for (const auto& line : Log::Take())
+    if (line.level == LogLevel::Error && line.text.find("not kept") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1) << "said once per stretch of failures";
+
+  Prefs::Close();
+  Prefs::Use(std::make_unique<MemoryPrefsBackend>());
+  EXPECT_FALSE(Prefs::KeepsChanges());
+
+  Prefs::KeeperOutcome(true);
+  EXPECT_TRUE(Prefs::KeepsChanges());
+  EXPECT_TRUE(Log::Contains("kept again", LogLevel::Info));
+  EXPECT_EQ(Prefs::KeeperLastProblem(), "IndexedDB could not be written: quota");  // for the dump
+  Prefs::KeeperOutcome(false);
+  EXPECT_EQ(Prefs::KeeperLastProblem(), "no reason given");
+  Prefs::ResetKeeper();
+}
+
 TEST_F(PrefsTest, WithoutABackendValuesLiveInMemoryAndTheProblemIsLoggedOnce) {
   EXPECT_FALSE(Prefs::InUse());
   EXPECT_EQ(Prefs::GetInt("x", 4), 4);
