@@ -1,7 +1,8 @@
 // The page's side of the game (run before the program): the store's folder in IndexedDB, the
 // sound on Web Audio, the browser's back button, the page's visibility, and window.tessera.
-// readError: why the stored game could not be read back (then nothing is written over it).
-var tesseraSync = { running: false, again: false, waiting: [], readError: null };
+// readError: why the stored game could not be read back (then nothing is written over it);
+// writeFailing: the last write-through failed (said once; the game tries again each second).
+var tesseraSync = { running: false, again: false, waiting: [], readError: null, writeFailing: false };
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -39,7 +40,8 @@ Module.tesseraPersist = function () {
   tesseraSync.running = true;
   FS.syncfs(false, function (err) {
     tesseraSync.running = false;
-    if (err) console.error('tessera: the store could not be written to IndexedDB: ' + err);
+    if (err && !tesseraSync.writeFailing) console.error('tessera: the store could not be written to IndexedDB: ' + err);
+    tesseraSync.writeFailing = !!err;
     tesseraStoreOutcome(!err, err ? 'IndexedDB could not be written: ' + err : '');
     if (tesseraSync.again) {
       tesseraSync.again = false;

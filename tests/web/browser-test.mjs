@@ -2,7 +2,8 @@
 // The browser build in Debian's Chromium, as a phone: a phone-sized viewport with touch. It
 // starts a classic game by tapping its button, plays a move by touch (press on a tray piece, a
 // drag in small steps, release over a board cell), reads the score through the page's driver,
-// reloads the page and checks that the game came back as it was left.
+// reloads the page and checks that the game came back as it was left. A write IndexedDB refuses,
+// and a browser that refuses IndexedDB altogether, are told to the player.
 //   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
 // Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
 import { spawn } from 'node:child_process';
@@ -134,6 +135,36 @@ try {
   await frames(30);
   assert.deepEqual(await names(), ['GamePlay']);
 
+  // IndexedDB refusing a write (a full disk, a quota): the game plays on and says it is not kept,
+  // until a later write-through goes well.
+  await page.evaluate(() => {
+    const transaction = IDBDatabase.prototype.transaction;
+    window.refuseStore = true;
+    IDBDatabase.prototype.transaction = function (...args) {
+      if (window.refuseStore) throw new DOMException('the quota is used up', 'QuotaExceededError');
+      return transaction.apply(this, args);
+    };
+  });
+  const expected = errors.length;
+  // The store is flushed at the end of the next frame, and written through after it.
+  const written = async (line) => {
+    await ok(line);
+    await page.waitForFunction(() => !window.tessera.command('dump').store.pending, null, { timeout: 5000 });
+    await frames(2);
+    await page.evaluate(() => window.tessera.stored());
+    return (await ok('dump')).store;
+  };
+  let store = await written('theme dark');
+  assert.equal(store.persistent, false, JSON.stringify(store));
+  assert.equal(store.keeping, false);
+  assert.match(store.lastError, /IndexedDB could not be written/);
+  assert.ok(errors.slice(expected).every((e) => /IndexedDB|not kept/.test(e)), errors.join('\n'));
+  errors.length = expected;
+  await page.evaluate(() => { window.refuseStore = false; });
+  store = await written('theme light');
+  assert.equal(store.persistent, true, JSON.stringify(store));
+  assert.equal(store.keeping, true);
+
   // Out of sight (another app in front, the phone locked): the game loses the focus and is saved.
   const writes = (await ok('dump')).store.writes;
   const hide = (hidden) => page.evaluate((h) => {
@@ -166,6 +197,23 @@ try {
   assert.equal(dump.play.Score, score, 'the score as it was left');
   assert.deepEqual(dump.tray.map((t) => t.piece), tray, 'the tray as it was left');
   assert.deepEqual(errors, [], 'no errors in the page');
+  await context.close();
+
+  // A browser that refuses IndexedDB altogether (some private modes): the game starts on a store
+  // of its own, and its main screen says that nothing is kept.
+  const refused = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await refused.addInitScript(() => {
+    IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+  });
+  const privatePage = await refused.newPage();
+  await privatePage.goto(url);
+  await privatePage.waitForFunction(() => window.tessera && window.tessera.firstFrameMs !== null, null, { timeout: 20000 });
+  await privatePage.evaluate((line) => window.tessera.command(line), 'wait 0.5');
+  store = (await privatePage.evaluate(() => window.tessera.command('dump'))).store;
+  assert.equal(store.persistent, false, JSON.stringify(store));
+  assert.equal(store.keeping, false);
+  assert.match(store.lastError, /IndexedDB could not be read/);
+  if (shots) await privatePage.screenshot({ path: path.join(shots, '5-not-kept.png') });
   console.log('browser test: passed');
 } catch (e) {
   failed = true;
