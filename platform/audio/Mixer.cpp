@@ -59,9 +59,11 @@ int Mixer::NextTake(const SoundClip& clip) {
   return take;
 }
 
-bool Mixer::Play(const std::string& name, float volume) { return Play(name, volume, -1); }
+bool Mixer::Play(const std::string& name, float volume) { return Play(name, volume, -1, 0); }
 
-bool Mixer::Play(const std::string& name, float volume, double at) {
+bool Mixer::Play(const std::string& name, float volume, double at) { return Play(name, volume, at, 0); }
+
+bool Mixer::Play(const std::string& name, float volume, double at, double late) {
   auto clip = FindClip(name);
   if (!clip || clip->samples.empty()) return false;
   std::lock_guard<std::mutex> lock(queueMutex_);
@@ -72,6 +74,7 @@ bool Mixer::Play(const std::string& name, float volume, double at) {
   c.clip = std::move(clip);
   c.volume = SafeVolume(volume);
   c.at = std::isfinite(at) && at >= 0 ? at : -1;
+  c.late = std::isfinite(late) && late > 0 ? late : 0;
   queue_.push_back(std::move(c));
   return true;
 }
@@ -122,6 +125,8 @@ void Mixer::Apply(const Command& c, int delay) {
       const double takeLength = static_cast<double>(c.clip->TakeLength());
       v.position = takeLength * c.take;
       v.end = v.position + takeLength;
+      // Source samples advance by the rate each output frame; a take already over ends at once.
+      v.position += std::min(takeLength, std::round(c.late * kSampleRate) * static_cast<double>(c.rate));
       v.rate = c.rate;
       v.gain = c.volume;
       v.delay = delay;

@@ -44,6 +44,9 @@ public:
   // request, in seconds; untimed requests start with the next block.
   bool Play(const std::string& name, float volume);
   bool Play(const std::string& name, float volume, double at);
+  // The same for a sound that should have started `late` seconds before `at` (its clip was not
+  // there yet): it starts that far into its take, so it ends when it would have.
+  bool Play(const std::string& name, float volume, double at, double late);
   // Replaces the music: the old one fades out quickly, the new one starts from its beginning.
   bool StartMusic(const std::string& name, float volume, bool loop);
   void StopMusic();
@@ -69,6 +72,7 @@ private:
     float rate = 1;
     bool loop = false;
     double at = -1;  // game time; negative: untimed
+    double late = 0;  // output seconds of the sound already gone at `at`
     int take = 0;
   };
   struct Voice {

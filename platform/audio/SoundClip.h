@@ -19,10 +19,19 @@ struct SoundClip {
   // loops) always plays the whole of the samples.
   int takes = 1;
 
-  int Takes() const { return takes > 1 && samples.size() >= static_cast<std::size_t>(takes) ? takes : 1; }
+  int Takes() const { return TakesOf(samples.size(), takes); }
   std::size_t TakeLength() const { return samples.size() / static_cast<std::size_t>(Takes()); }
   // One take's length in seconds.
-  float Length() const { return static_cast<float>(TakeLength()) / static_cast<float>(kSampleRate); }
+  float Length() const { return TakeSeconds(samples.size(), takes); }
+
+  // The same for a clip of `count` samples in `takes` takes, before its samples are made.
+  static int TakesOf(std::size_t count, int takes) {
+    return takes > 1 && count >= static_cast<std::size_t>(takes) ? takes : 1;
+  }
+  static float TakeSeconds(std::size_t count, int takes) {
+    const std::size_t take = count / static_cast<std::size_t>(TakesOf(count, takes));
+    return static_cast<float>(take) / static_cast<float>(kSampleRate);
+  }
 };
 
 }  // namespace Platform::Audio

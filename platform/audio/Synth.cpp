@@ -116,8 +116,8 @@ void Normalise(std::vector<float>& buf, float peak) {
 // A soft wooden tock that a phone's or a laptop's small speaker carries: a short body gliding down
 // from 240 to 180 Hz whose overtones (two to four times up, where small speakers play) carry
 // it, gone within 60 ms, and a 5 ms knock of noise kept under a few kHz so it does not hiss.
-std::vector<float> Place(Noise& rng) {
-  std::vector<float> b(Samples(0.075), 0.0f);
+constexpr double kPlaceSeconds = 0.075;
+void Place(std::vector<float>& b, Noise& rng) {
   struct Overtone {
     double ratio, level, decay;
   };
@@ -142,19 +142,18 @@ std::vector<float> Place(Noise& rng) {
     b[i] += static_cast<float>(0.5 * low2 * (1 - static_cast<double>(i) / static_cast<double>(clickN)));
   }
   FadeOutTail(b, 0.005);
-  return b;
 }
 
 // 2, 3 or 4 notes of a C major chord, 60 ms apart, each a small soft bell.
-std::vector<float> Arpeggio(int notes) {
+constexpr double kArpeggioStep = 0.06, kArpeggioNote = 0.3;
+constexpr double ArpeggioSeconds(int notes) { return kArpeggioStep * (notes - 1) + kArpeggioNote; }
+void Arpeggio(std::vector<float>& b, int notes) {
   static const int kChord[] = {72, 76, 79, 84};
-  const double step = 0.06, noteLen = 0.3;
-  std::vector<float> b(Samples(step * (notes - 1) + noteLen), 0.0f);
+  const double step = kArpeggioStep, noteLen = kArpeggioNote;
   const std::vector<Partial> bell = {{1, 1, 0.09}, {2, 0.25, 0.05}, {3, 0.06, 0.03}};
   for (int k = 0; k < notes; ++k)
     AddTone(b, Samples(step * k), MidiHz(kChord[k]), noteLen, 0.2, 0.002, 0.1, bell, false);
   FadeOutTail(b, 0.005);
-  return b;
 }
 
 // A two-pole band-pass resonator (unit gain at its centre).
@@ -176,8 +175,9 @@ private:
 
 // 40 ms of noise through a narrow band-pass around `f0` (two resonators of Q 3 in a row, so the
 // band falls off steeply on both sides and the puff has no hiss), shaped into a puff.
-std::vector<float> BlastTake(Noise& rng, double f0) {
-  std::vector<float> b(Samples(0.04), 0.0f);
+constexpr double kBlastTakeSeconds = 0.04;
+std::vector<float> BlastTake(Noise& rng, double f0, std::size_t n) {
+  std::vector<float> b(n, 0.0f);
   Resonator first(f0, 3), second(f0, 3);
   const std::size_t attackN = Samples(0.002);
   for (std::size_t i = 0; i < b.size(); ++i) {
@@ -195,28 +195,26 @@ std::vector<float> BlastTake(Noise& rng, double f0) {
 constexpr double kBlastCentres[] = {700, 840, 1000, 1190, 1410};
 constexpr int kBlastTakes = static_cast<int>(std::size(kBlastCentres));
 
-std::vector<float> Blast(Noise& rng) {
-  std::vector<float> b;
+void Blast(std::vector<float>& b, Noise& rng) {
+  auto out = b.begin();
   for (double f0 : kBlastCentres) {
-    const std::vector<float> take = BlastTake(rng, f0);
-    b.insert(b.end(), take.begin(), take.end());
+    const std::vector<float> take = BlastTake(rng, f0, b.size() / kBlastTakes);
+    out = std::copy(take.begin(), take.end(), out);
   }
-  return b;
 }
 
 // G then E, slowly, in a warm tone: the game is over, gently.
-std::vector<float> GameOver() {
-  std::vector<float> b(Samples(1.4), 0.0f);
+constexpr double kGameOverSeconds = 1.4;
+void GameOver(std::vector<float>& b) {
   const std::vector<Partial> tone = {{1, 1, 0.5}, {2, 0.18, 0.3}, {3, 0.08, 0.2}};
   AddTone(b, 0, MidiHz(67), 0.7, 0.22, 0.03, 0.25, tone, false);
   AddTone(b, Samples(0.5), MidiHz(64), 0.9, 0.24, 0.03, 0.4, tone, false);
   FadeOutTail(b, 0.01);
-  return b;
 }
 
 // 10 ms: a high sine that dies at once, with a breath of noise.
-std::vector<float> Click(Noise& rng) {
-  std::vector<float> b(Samples(0.01), 0.0f);
+constexpr double kClickSeconds = 0.01;
+void Click(std::vector<float>& b, Noise& rng) {
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double attack = std::min(1.0, t / 0.0004);
@@ -224,7 +222,6 @@ std::vector<float> Click(Noise& rng) {
     b[i] = static_cast<float>(env * (0.22 * std::sin(kTwoPi * 3200 * t) + 0.03 * rng.Signed()));
   }
   FadeOutTail(b, 0.002);
-  return b;
 }
 
 // Ten bars of 4/4 at 80 bpm (exactly 30 s): a slow pad on pentatonic chords, a low pluck on the
@@ -232,10 +229,10 @@ std::vector<float> Click(Noise& rng) {
 // round to the start, so the loop has no seam. The bass plucks each chord's root (98 to 165 Hz)
 // and then its next tone, with strong overtones, rather than an octave lower where a phone's
 // speaker gives nothing back; and the melody never rests more than two half beats in a row.
-std::vector<float> Music(Noise& rng) {
-  constexpr int kBars = 10, kBeatsPerBar = 4;
-  constexpr double kBeat = 60.0 / 80.0;
-  std::vector<float> b(Samples(kBars * kBeatsPerBar * kBeat), 0.0f);
+constexpr int kBars = 10, kBeatsPerBar = 4;
+constexpr double kBeat = 60.0 / 80.0;
+constexpr double kMusicSeconds = kBars * kBeatsPerBar * kBeat;
+void Music(std::vector<float>& b, Noise& rng) {
   // Chords built only of C D E G A, so that any melody note sits well over any chord.
   static const int kChords[kBars][3] = {{48, 55, 64}, {45, 52, 60}, {50, 57, 64}, {43, 50, 57}, {48, 55, 64},
                                         {45, 52, 60}, {52, 55, 62}, {43, 50, 57}, {45, 52, 60}, {43, 50, 57}};
@@ -285,7 +282,6 @@ std::vector<float> Music(Noise& rng) {
     AddTone(b, Samples(slot * kBeat / 2), MidiHz(kScale[degree]), 1.6, 0.1 * velocity, 0.006, 0.3, pluck, true);
   }
   Normalise(b, 0.2f);  // under the effects: a bed, not a tune to follow
-  return b;
 }
 }  // namespace
 
@@ -294,32 +290,46 @@ const std::vector<std::string>& Synth::ClipNames() {
   return names;
 }
 
+std::optional<Synth::Shape> Synth::ShapeOf(const std::string& name) {
+  if (name == "place") return Shape{Samples(kPlaceSeconds), 1, 0.04f};
+  if (name == "single") return Shape{Samples(ArpeggioSeconds(2)), 1, 0};
+  if (name == "double") return Shape{Samples(ArpeggioSeconds(3)), 1, 0};
+  if (name == "multi") return Shape{Samples(ArpeggioSeconds(4)), 1, 0};
+  // One puff a cleared cell: each a different take, a little detuned.
+  if (name == "blast") return Shape{kBlastTakes * Samples(kBlastTakeSeconds), kBlastTakes, 0.04f};
+  if (name == "gameover") return Shape{Samples(kGameOverSeconds), 1, 0};
+  if (name == "click") return Shape{Samples(kClickSeconds), 1, 0};
+  if (name == "music") return Shape{Samples(kMusicSeconds), 1, 0};
+  return std::nullopt;
+}
+
+float Synth::LengthOf(const std::string& name) {
+  const std::optional<Shape> shape = ShapeOf(name);
+  return shape ? SoundClip::TakeSeconds(shape->samples, shape->takes) : 0.0f;
+}
+
+void Synth::RegisterLengths() {
+  for (const std::string& name : ClipNames()) Engine::AudioClipLibrary::Register({name, LengthOf(name)});
+}
+
 std::shared_ptr<const SoundClip> Synth::Make(const std::string& name) const {
+  const std::optional<Shape> shape = ShapeOf(name);
+  if (!shape) return nullptr;
   Noise rng(ClipSeed(seed_, name));
   auto clip = std::make_shared<SoundClip>();
   clip->name = name;
-  if (name == "place") {
-    clip->samples = Place(rng);
-    clip->pitchJitter = 0.04f;
-  } else if (name == "single") {
-    clip->samples = Arpeggio(2);
-  } else if (name == "double") {
-    clip->samples = Arpeggio(3);
-  } else if (name == "multi") {
-    clip->samples = Arpeggio(4);
-  } else if (name == "blast") {
-    clip->samples = Blast(rng);
-    clip->takes = kBlastTakes;
-    clip->pitchJitter = 0.04f;  // one puff a cleared cell: each a different take, a little detuned
-  } else if (name == "gameover") {
-    clip->samples = GameOver();
-  } else if (name == "click") {
-    clip->samples = Click(rng);
-  } else if (name == "music") {
-    clip->samples = Music(rng);
-  } else {
-    return nullptr;
-  }
+  clip->takes = shape->takes;
+  clip->pitchJitter = shape->pitchJitter;
+  std::vector<float>& b = clip->samples;
+  b.assign(shape->samples, 0.0f);
+  if (name == "place") Place(b, rng);
+  else if (name == "single") Arpeggio(b, 2);
+  else if (name == "double") Arpeggio(b, 3);
+  else if (name == "multi") Arpeggio(b, 4);
+  else if (name == "blast") Blast(b, rng);
+  else if (name == "gameover") GameOver(b);
+  else if (name == "click") Click(b, rng);
+  else if (name == "music") Music(b, rng);
   return clip;
 }
 

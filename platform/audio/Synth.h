@@ -5,6 +5,7 @@
 //   blast     takes of a short noise puff gameover   a slow falling minor third
 //   click     a tiny high tick            music      a calm pentatonic loop of 30 s at 80 bpm
 // The same seed gives the same samples on every machine.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,7 +28,22 @@ public:
   // Clips that take long enough to make (the music: tens of milliseconds) that a front end
   // should make them off its main thread rather than hold up the first frame.
   static bool TakesLong(const std::string& name) { return name == "music"; }
+  // How a clip is laid out, from the parameters it is made with: Make gives it exactly this many
+  // samples in this many takes. Nullopt for a name that is not one of ClipNames().
+  struct Shape {
+    std::size_t samples = 0;
+    int takes = 1;
+    float pitchJitter = 0;
+  };
+  static std::optional<Shape> ShapeOf(const std::string& name);
+  // One take's length in seconds, the same as SoundClip::Length of the made clip, known without
+  // making it (0 for an unknown name).
+  static float LengthOf(const std::string& name);
+  // Registers every clip's name and length with Engine::AudioClipLibrary, so that sources know
+  // how long each plays before its samples are there. Game thread only.
+  static void RegisterLengths();
   // One clip, mono at SoundClip::kSampleRate; null for a name that is not one of ClipNames().
+  // Safe on any thread (it touches nothing shared).
   std::shared_ptr<const SoundClip> Make(const std::string& name) const;
   // Hands the clip to the mixer and registers its name and length with Engine::AudioClipLibrary,
   // so that sources know how long it plays. Game thread only (the library is not locked).

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
+#include "engine/media/AudioClipLibrary.h"
 #include "platform/audio/ClipCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/common/DeviceFacts.h"
@@ -72,6 +74,7 @@ SdlDevice::~SdlDevice() {
   CloseAudio();
   for (auto& m : making_)
     if (m.second.valid()) m.second.wait();
+  if (shortClipsWorker_.valid()) shortClipsWorker_.wait();
 }
 
 void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
@@ -79,9 +82,21 @@ void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
   std::shared_ptr<const Audio::SoundClip> clip = std::move(made.clip);
   if (!clip) {
     Log::Error("the sound " + name + " could not be made");
+    AudioClipLibrary::Remove(name);  // sources no longer wait for a sound that will not play
+    std::erase_if(pendingPlays_, [&name](const PlayRequest& p) { return p.clip == name; });
     return;
   }
+  const float length = clip->Length();
   Audio::Synth::Install(mixer_, std::move(clip));
+  // Sounds asked for before their clip was there start as far into it as they should have got,
+  // so they end when they would have; one that would have ended already is not played.
+  const double now = Time::unscaledTime();
+  std::erase_if(pendingPlays_, [&](const PlayRequest& p) {
+    if (p.clip != name) return false;
+    const double late = now - p.at;
+    if (late < length) mixer_.Play(name, p.volume, now, late);
+    return true;
+  });
   if (pendingMusic_ && pendingMusic_->clip == name) {
     mixer_.StartMusic(pendingMusic_->clip, pendingMusic_->volume, pendingMusic_->loop);
     pendingMusic_.reset();
@@ -119,26 +134,44 @@ void SDLCALL SdlDevice::AudioCallback(void* user, Uint8* stream, int len) {
 void SdlDevice::MakeClips() {
   if (clipsMade_) return;
   clipsMade_ = true;
-  // Made even without a sound device: sources need the clips' lengths to know when they end.
+  // The sources need only the clips' lengths, known without making a clip; the clips themselves
+  // are read back or made on workers, so that no frame waits for them (even without a sound
+  // device: the same sounds go silent then).
+  Audio::Synth::RegisterLengths();
   const Audio::Synth synth;
   const std::optional<std::uint64_t> key = synth.CacheKey();
-  // Shared with the worker, which may outlive this call.
+  // Shared with the workers, which may outlive this call.
   const auto cache = std::make_shared<const Audio::ClipCache>(key ? clipCacheFolder_ : std::string(), key.value_or(0));
   const auto keptOrMade = [synth, cache](const std::string& name) {
     MadeClip out;
-    if ((out.clip = cache->Load(name, out.problems))) return out;
-    std::string problem;
-    auto made = synth.Make(name);
-    if (made && !cache->Store(*made, problem)) out.problems += (out.problems.empty() ? "" : "; ") + problem;
-    out.clip = std::move(made);
+    try {
+      if ((out.clip = cache->Load(name, out.problems))) return out;
+      std::string problem;
+      auto made = synth.Make(name);
+      if (made && !cache->Store(*made, problem)) out.problems += (out.problems.empty() ? "" : "; ") + problem;
+      out.clip = std::move(made);
+    } catch (const std::exception& e) {
+      out.clip = nullptr;
+      out.problems += (out.problems.empty() ? "" : "; ") + std::string("the sound ") + name + " failed: " + e.what();
+    }
     return out;
   };
+  // The short clips one after the other on one worker, in the order of ClipNames (the first
+  // asked for is ready first); the music, which takes longest, on a worker of its own.
+  std::vector<std::string> shortNames;
+  std::vector<std::promise<MadeClip>> shortClips;
   for (const std::string& name : Audio::Synth::ClipNames()) {
-    if (Audio::Synth::TakesLong(name))
+    if (Audio::Synth::TakesLong(name)) {
       making_[name] = std::async(std::launch::async, [keptOrMade, name] { return keptOrMade(name); });
-    else
-      TakeClip(name, keptOrMade(name));
+    } else {
+      shortNames.push_back(name);
+      making_[name] = shortClips.emplace_back().get_future();
+    }
   }
+  shortClipsWorker_ = std::async(std::launch::async, [keptOrMade, names = std::move(shortNames),
+                                                      promises = std::move(shortClips)]() mutable {
+    for (std::size_t i = 0; i < names.size(); ++i) promises[i].set_value(keptOrMade(names[i]));
+  });
 }
 
 bool SdlDevice::OpenAudio() {
@@ -194,6 +227,12 @@ void SdlDevice::ReportMissing(const std::string& clip) {
 }
 
 void SdlDevice::PlayClip(const std::string& clip, float volume) {
+  if (making_.count(clip)) {
+    // Played when its clip arrives, from where it would have got to by then.
+    if (pendingPlays_.size() >= Audio::Mixer::kMaxVoices) pendingPlays_.erase(pendingPlays_.begin());
+    pendingPlays_.push_back(PlayRequest{clip, volume, Time::unscaledTime()});
+    return;
+  }
   // Timed by the frame that asked: sounds asked for at even times play evenly.
   if (!mixer_.Play(clip, volume, Time::unscaledTime())) ReportMissing(clip);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/services/DeviceServices.h"
 #include "platform/audio/Mixer.h"
@@ -28,10 +29,11 @@ public:
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  // Makes the clips, or reads them back from the clip cache, and registers their lengths. The
-  // short clips are made on the game thread (a few milliseconds, or a small read once kept); the
-  // music is made or read on a worker thread so that no frame waits for it, and music asked for
-  // before it is ready starts when it is.
+  // Registers the clips' lengths (known without making them) and starts making the clips, or
+  // reading them back from the clip cache, on worker threads: the short clips one after the other
+  // on one worker, the music on another, so that no frame waits for them. A sound asked for before
+  // its clip is ready starts when it is, as far into the clip as it would have got (one that
+  // would have ended by then is not played); music asked for early starts from its beginning.
   void MakeClips();
   // Where MakeClips keeps and finds the clips (Audio::ClipCache); empty, the default, keeps none.
   void SetClipCacheFolder(std::string folder) { clipCacheFolder_ = std::move(folder); }
@@ -100,6 +102,13 @@ private:
   std::set<std::string> reportedMissing_;
   std::map<std::string, std::future<MadeClip>> making_;
   std::optional<MusicRequest> pendingMusic_;  // asked for while its clip was still being made
+  struct PlayRequest {
+    std::string clip;
+    float volume;
+    double at;  // the game clock (unscaled) when it was asked for
+  };
+  std::vector<PlayRequest> pendingPlays_;  // the same for one-shots, oldest first
+  std::future<void> shortClipsWorker_;
 };
 
 }  // namespace Platform::Sdl

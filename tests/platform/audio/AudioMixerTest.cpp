@@ -233,6 +233,34 @@ TEST(AudioMixer, TimedOneShotsStartAtTheSampleOfTheirGameTime) {
   }
 }
 
+// A sound asked for late (its clip was not there yet) starts as far into its take as it should
+// have got, at its rate; one whose take is already over plays nothing.
+TEST(AudioMixer, ALateOneShotStartsWhereItWouldHaveGot) {
+  struct Case {
+    int lateFrames;
+    int takes;
+  };
+  for (const Case c : {Case{0, 1}, Case{30, 1}, Case{30, 2}, Case{100, 1}, Case{250, 1}}) {
+    Mixer m(1);
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = "ramp";
+    clip->samples = Ramp(200, 0.001f);
+    clip->takes = c.takes;
+    m.AddClip(clip);
+    ASSERT_TRUE(m.Play("ramp", 1, -1, static_cast<double>(c.lateFrames) / Mixer::kSampleRate));
+    const auto out = MixFrames(m, 256);
+    const int takeLength = 200 / c.takes;
+    const int left = std::max(0, takeLength - c.lateFrames);
+    for (int f = 0; f < 256; ++f) {
+      // A take of two is either half of the ramp: find which from the first sample.
+      const int base = c.takes == 1 || left == 0 || out[0] < 0.1005f ? 0 : takeLength;
+      const float want = f < left ? clip->samples[static_cast<std::size_t>(base + c.lateFrames + f)] : 0.0f;
+      ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(f)], want) << "late " << c.lateFrames << " takes " << c.takes << " frame " << f;
+    }
+    EXPECT_EQ(m.ActiveVoices(), 0);
+  }
+}
+
 TEST(AudioMixer, AfterAJumpOfTheGameClockOrUntimedASoundIsNotHeldBack) {
   Mixer m(1);
   m.AddClip(MakeClip("one", {1}));

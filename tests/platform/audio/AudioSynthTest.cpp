@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/media/AudioClipLibrary.h"
@@ -211,6 +212,26 @@ TEST(AudioSynth, TheSameSeedGivesTheSameSamples) {
   }
   EXPECT_NE(Synth(7).Make("blast")->samples, Synth(8).Make("blast")->samples);
   EXPECT_EQ(Synth().Make("no-such-sound"), nullptr);
+}
+
+TEST(AudioSynth, EveryClipsLayoutAndLengthAreKnownBeforeItIsMade) {
+  for (const std::string& name : Synth::ClipNames()) {
+    const std::optional<Synth::Shape> shape = Synth::ShapeOf(name);
+    ASSERT_TRUE(shape) << name;
+    const auto clip = Synth().Make(name);
+    EXPECT_EQ(clip->samples.size(), shape->samples) << name;
+    EXPECT_EQ(clip->Takes(), shape->takes) << name;
+    EXPECT_EQ(clip->pitchJitter, shape->pitchJitter) << name;
+    EXPECT_EQ(Synth::LengthOf(name), clip->Length()) << name;
+    EXPECT_GT(Synth::LengthOf(name), 0.0f) << name;
+  }
+  EXPECT_FALSE(Synth::ShapeOf("no-such-sound"));
+  EXPECT_EQ(Synth::LengthOf("no-such-sound"), 0.0f);
+
+  AudioClipLibrary::Clear();
+  Synth::RegisterLengths();
+  for (const std::string& name : Synth::ClipNames()) EXPECT_EQ(AudioClipLibrary::LengthOf(name), Synth::LengthOf(name)) << name;
+  AudioClipLibrary::Clear();
 }
 
 TEST(AudioSynth, InstallHandsEveryClipToTheMixerAndRegistersItsLength) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/data/MemoryPrefsBackend.h"
 #include "engine/data/Prefs.h"
 #include "engine/media/AudioClipLibrary.h"
+#include "platform/audio/Synth.h"
 #include "platform/sdl/SdlDevice.h"
 
 namespace Platform::Sdl {
@@ -111,13 +113,45 @@ TEST(SdlDevice, OnlyWebAndMailAddressesAreOpened) {
   }
 }
 
+// No clip is made before the first frame: the lengths are there at once, the sounds come from the
+// workers. A sound asked for before its clip is taken in plays from where it would have got by
+// then; one that would have ended already is not played.
+TEST(SdlDevice, SoundsAskedForBeforeTheirClipsArriveStartWhereTheyWouldHaveGot) {
+  Log::SetEcho(false);
+  Log::Clear();
+  AudioClipLibrary::Clear();
+  Scene scene;  // the game clock
+  SdlDevice device;
+  device.MakeClips();
+  for (const std::string& name : Audio::Synth::ClipNames())
+    EXPECT_EQ(AudioClipLibrary::LengthOf(name), Audio::Synth::LengthOf(name)) << name;
+  EXPECT_FALSE(device.GetMixer().HasClip("gameover"));  // taken in only by Update or FinishClips
+  device.PlayClip("gameover", 1);  // 1.4 s long
+  device.PlayClip("click", 1);     // 10 ms: over by the time it arrives
+  for (int i = 0; i < 30; ++i) scene.Step(1.0 / 60);
+  device.FinishClips();
+  EXPECT_FALSE(Log::Contains("no sound named"));
+
+  // Timed at the time it was taken in, so it lands one block later, half a second into the clip.
+  constexpr int kBlock = 480;
+  std::vector<float> out(2 * kBlock);
+  device.GetMixer().Mix(out.data(), kBlock);
+  for (float v : out) ASSERT_EQ(v, 0.0f);
+  device.GetMixer().Mix(out.data(), kBlock);
+  const auto clip = device.GetMixer().FindClip("gameover");
+  ASSERT_TRUE(clip);
+  for (int f = 0; f < kBlock; ++f)
+    ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(2 * f)], clip->samples[static_cast<std::size_t>(24000 + f)]) << f;
+  EXPECT_EQ(device.GetMixer().ActiveVoices(), 1);  // the gameover, not the click
+  AudioClipLibrary::Clear();
+}
+
 TEST(SdlDevice, MusicAskedForWhileItIsStillBeingMadeStartsWhenItIsReady) {
   Log::SetEcho(false);
   Log::Clear();
   AudioClipLibrary::Clear();
   SdlDevice device;
   device.MakeClips();
-  // The short clips are there at once; the music comes from the worker.
   EXPECT_GT(AudioClipLibrary::LengthOf("place"), 0.0f);
   device.StartMusic("music", 0.5f, true);
   device.FinishClips();
