@@ -104,6 +104,11 @@ void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
 }
 
 void SdlDevice::Update() {
+  // The first frame is drawn before any clip is made: the workers' page faults and allocations
+  // would slow the start of the GL driver on the game thread (a first start's first frame took
+  // 28 ms of the game thread's CPU beside them instead of 9).
+  if (clipsMade_ && !workersStarted_ && framesSeen_++ >= 1) StartWorkers();
+  if (!workersStarted_) return;
   for (auto it = making_.begin(); it != making_.end();) {
     if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++it;
@@ -115,6 +120,7 @@ void SdlDevice::Update() {
 }
 
 void SdlDevice::FinishClips() {
+  if (clipsMade_) StartWorkers();
   for (auto& m : making_) TakeClip(m.first, m.second.get());
   making_.clear();
 }
@@ -138,6 +144,13 @@ void SdlDevice::MakeClips() {
   // are read back or made on workers, so that no frame waits for them (even without a sound
   // device: the same sounds go silent then).
   Audio::Synth::RegisterLengths();
+  // Every clip counts as being made from now on, so sounds asked for wait for it.
+  for (const std::string& name : Audio::Synth::ClipNames()) making_[name];
+}
+
+void SdlDevice::StartWorkers() {
+  if (workersStarted_) return;
+  workersStarted_ = true;
   const Audio::Synth synth;
   const std::optional<std::uint64_t> key = synth.CacheKey();
   // Shared with the workers, which may outlive this call.

@@ -29,9 +29,10 @@ public:
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  // Registers the clips' lengths (known without making them) and starts making the clips, or
-  // reading them back from the clip cache, on worker threads: the short clips one after the other
-  // on one worker, the music on another, so that no frame waits for them. A sound asked for before
+  // Registers the clips' lengths (known without making them). From the second frame on (see
+  // Update) the clips are made, or read back from the clip cache, on worker threads: the short
+  // clips one after the other on one worker, the music on another, so that no frame waits for
+  // them. A sound asked for before
   // its clip is ready starts when it is, as far into the clip as it would have got (one that
   // would have ended by then is not played); music asked for early starts from its beginning.
   void MakeClips();
@@ -40,9 +41,10 @@ public:
   // MakeClips, then opens the sound device. True when there is sound; false when the game runs
   // silent.
   bool OpenAudio();
-  // Once a frame, on the game thread: takes in the clips the worker has finished.
+  // Once a frame, on the game thread: starts the workers after the first frame, takes in the
+  // clips they have finished.
   void Update();
-  // Waits for the clips still being made (tests, and the end of a run).
+  // Starts the workers if need be and waits for every clip (tests, and the end of a run).
   void FinishClips();
   void CloseAudio();
   bool HasSound() const { return audioDevice_ != 0; }
@@ -84,6 +86,7 @@ private:
     std::string problems;
   };
   void TakeClip(const std::string& name, MadeClip made);
+  void StartWorkers();
   struct MusicRequest {
     std::string clip;
     float volume;
@@ -109,6 +112,8 @@ private:
   };
   std::vector<PlayRequest> pendingPlays_;  // the same for one-shots, oldest first
   std::future<void> shortClipsWorker_;
+  bool workersStarted_ = false;
+  int framesSeen_ = 0;  // Update calls before the workers started
 };
 
 }  // namespace Platform::Sdl
