@@ -16,7 +16,8 @@ public:
   // canvas `canvasHeight` tall whose bottom `reserved` units the banner takes: 1 where it fits.
   static float FitFor(float top, float height, float canvasHeight, float reserved);
 
-  // The share of the open animation (0 closed, 1 open); the panel's scale is this times the fit.
+  // The share of the open animation (0 closed, 1 open; 1 until it first plays); the panel's
+  // scale is this times the fit.
   void SetOpenness(float openness);
   float Fit() const { return fit_; }
 
@@ -25,7 +26,7 @@ public:
 private:
   void Apply();
 
-  float openness_ = 0, fit_ = 1;
+  float openness_ = 1, fit_ = 1;  // as built: full size
 };
 
 }  // namespace Zorvik::Plus
