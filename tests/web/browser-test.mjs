@@ -2,8 +2,9 @@
 // The browser build in Debian's Chromium, as a phone: a phone-sized viewport with touch. It
 // starts a classic game by tapping its button, plays a move by touch (press on a tray piece, a
 // drag in small steps, release over a board cell), reads the score through the page's driver,
-// reloads the page and checks that the game came back as it was left. A write IndexedDB refuses,
-// and a browser that refuses IndexedDB altogether, are told to the player.
+// reloads the page and checks that the game came back as it was left. A write or a read
+// IndexedDB refuses, and a browser that refuses IndexedDB altogether, are told to the player; a
+// refused read leaves the stored game as it was.
 //   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
 // Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
 import { spawn } from 'node:child_process';
@@ -180,22 +181,52 @@ try {
   assert.equal((await ok('dump')).focus, true);
 
   // A reload is a closed tab coming back: the game resumes from IndexedDB.
-  await page.evaluate(() => window.tessera.stored());
+  const reloadResumed = async (why) => {
+    await page.evaluate(() => window.tessera.stored());
+    await page.reload();
+    await started();
+    // The stored game reopens by itself a moment after the start and is rebuilt from the store.
+    await page.waitForFunction(() => {
+      const d = window.tessera.command('dump');
+      return d.tray !== null && d.board !== null && !d.PlayFromLastStatus && d.gate.open;
+    }, null, { timeout: 10000 }).catch(() => {});
+    await frames(30);
+    const back = await ok('dump');
+    assert.ok(back.board, `${why}: the game is back (screens ${JSON.stringify(back.screens)})`);
+    assert.equal(back.mode, 'classic');
+    assert.equal(back.board.cells.filter((c) => c.filled).length, filled, `${why}: the board as it was left`);
+    assert.equal(back.play.Score, score, `${why}: the score as it was left`);
+    assert.deepEqual(back.tray.map((t) => t.piece), tray, `${why}: the tray as it was left`);
+    assert.equal(back.theme, 'light');
+    return back;
+  };
+  await reloadResumed('after the reload');
+  await shot('4-reloaded');
+  assert.deepEqual(errors, [], 'no errors in the page');
+
+  // IndexedDB refusing the read once: the page plays on a fresh store and writes nothing, so the
+  // stored game is still there at the next reload.
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem('refuseRead') !== '1') return;
+    sessionStorage.removeItem('refuseRead');
+    const open = IDBFactory.prototype.open;
+    let first = true;
+    IDBFactory.prototype.open = function (...args) {
+      if (!first) return open.apply(this, args);
+      first = false;
+      throw new DOMException('refused this once', 'UnknownError');
+    };
+  });
+  await page.evaluate(() => sessionStorage.setItem('refuseRead', '1'));
   await page.reload();
   await started();
-  // The stored game reopens by itself a moment after the start and is rebuilt from the store.
-  await page.waitForFunction(() => {
-    const d = window.tessera.command('dump');
-    return d.tray !== null && d.board !== null && !d.PlayFromLastStatus && d.gate.open;
-  }, null, { timeout: 10000 }).catch(() => {});
-  await frames(30);
-  dump = await ok('dump');
-  await shot('4-reloaded');
-  assert.ok(dump.board, `after the reload the game is back (screens ${JSON.stringify(dump.screens)})`);
-  assert.equal(dump.mode, 'classic');
-  assert.equal(dump.board.cells.filter((c) => c.filled).length, filled, 'the board as it was left');
-  assert.equal(dump.play.Score, score, 'the score as it was left');
-  assert.deepEqual(dump.tray.map((t) => t.piece), tray, 'the tray as it was left');
+  store = await written('theme dark');
+  assert.equal(store.persistent, false, JSON.stringify(store));
+  assert.match(store.lastError, /IndexedDB could not be read/);
+  assert.equal((await ok('dump')).board, null, 'a fresh store: no game to resume');
+  assert.ok(errors.every((e) => /IndexedDB|not kept/.test(e)), errors.join('\n'));
+  errors.length = 0;
+  await reloadResumed('after a read IndexedDB refused');
   assert.deepEqual(errors, [], 'no errors in the page');
   await context.close();
 
