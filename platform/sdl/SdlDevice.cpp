@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -66,15 +67,27 @@ private:
   int saved_ = -1;
 };
 
+// A worker thread, or, when the system has no thread to give, a task the game thread runs when it
+// takes its result (std::async falls back to deferred with both policies).
+template <typename Task>
+auto Launch(Task&& task) {
+  return std::async(std::launch::async | std::launch::deferred, std::forward<Task>(task));
+}
+
+template <typename T>
+bool Deferred(const std::future<T>& f) {
+  return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
+}
+
 }  // namespace
 
 SdlDevice::SdlDevice() = default;
 
 SdlDevice::~SdlDevice() {
   CloseAudio();
+  if (shortClipsWorker_.valid()) shortClipsWorker_.wait();  // first: it fulfils the short clips' futures
   for (auto& m : making_)
     if (m.second.valid()) m.second.wait();
-  if (shortClipsWorker_.valid()) shortClipsWorker_.wait();
 }
 
 void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
@@ -104,13 +117,15 @@ void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
 }
 
 void SdlDevice::Update() {
-  // The first frame is drawn before any clip is made: the workers' page faults and allocations
-  // would slow the start of the GL driver on the game thread (a first start's first frame took
-  // 28 ms of the game thread's CPU beside them instead of 9).
+  // The first frame is drawn before any clip is made, so that the workers do not compete with
+  // the start of the GL driver (with them beside it a first start's first frame took 17 to 21 ms
+  // of the process's CPU, without them 9).
   if (clipsMade_ && !workersStarted_ && framesSeen_++ >= 1) StartWorkers();
   if (!workersStarted_) return;
+  if (Deferred(shortClipsWorker_)) shortClipsWorker_.get();  // no thread: made here, once
   for (auto it = making_.begin(); it != making_.end();) {
-    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    const std::future_status status = it->second.wait_for(std::chrono::seconds(0));
+    if (status != std::future_status::ready && status != std::future_status::deferred) {
       ++it;
       continue;
     }
@@ -121,6 +136,7 @@ void SdlDevice::Update() {
 
 void SdlDevice::FinishClips() {
   if (clipsMade_) StartWorkers();
+  if (shortClipsWorker_.valid()) shortClipsWorker_.get();
   for (auto& m : making_) TakeClip(m.first, m.second.get());
   making_.clear();
 }
@@ -175,14 +191,13 @@ void SdlDevice::StartWorkers() {
   std::vector<std::promise<MadeClip>> shortClips;
   for (const std::string& name : Audio::Synth::ClipNames()) {
     if (Audio::Synth::TakesLong(name)) {
-      making_[name] = std::async(std::launch::async, [keptOrMade, name] { return keptOrMade(name); });
+      making_[name] = Launch([keptOrMade, name] { return keptOrMade(name); });
     } else {
       shortNames.push_back(name);
       making_[name] = shortClips.emplace_back().get_future();
     }
   }
-  shortClipsWorker_ = std::async(std::launch::async, [keptOrMade, names = std::move(shortNames),
-                                                      promises = std::move(shortClips)]() mutable {
+  shortClipsWorker_ = Launch([keptOrMade, names = std::move(shortNames), promises = std::move(shortClips)]() mutable {
     for (std::size_t i = 0; i < names.size(); ++i) promises[i].set_value(keptOrMade(names[i]));
   });
 }
