@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Input.h"
@@ -15,10 +16,23 @@
 
 namespace Zorvik::Plenthor {
 
-void CaptureScreenshot::Start() { captureIndex = Engine::Prefs::GetInt(kIndexKey, 0); }
+// The stored number is outside input: a negative one (a damaged store) counts from 0 again, as a
+// fresh installation does; at the top no number is left for a new file, and none is taken.
+void CaptureScreenshot::Start() {
+  captureIndex = Engine::Prefs::GetInt(kIndexKey, 0);
+  if (captureIndex < 0) {
+    Engine::Log::Error("CaptureScreenshot: stored capture number " + std::to_string(captureIndex) +
+                       " is negative; counting from 0");
+    captureIndex = 0;
+  }
+}
 
 void CaptureScreenshot::Update() {
   if (!Engine::Input::GetKeyDown(Engine::Key::C)) return;
+  if (captureIndex == std::numeric_limits<int>::max()) {
+    Engine::Log::Error("CaptureScreenshot: no capture number left; capture not taken");
+    return;
+  }
   StartRoutine(Capture(captureIndex));
   ++captureIndex;
   Engine::Prefs::SetInt(kIndexKey, captureIndex);

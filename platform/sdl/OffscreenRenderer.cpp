@@ -6,6 +6,7 @@
 
 #include "platform/gles/Renderer.h"
 #include "platform/gles/Viewport.h"
+#include "platform/sdl/GlesAttributes.h"
 
 namespace Platform::Sdl {
 
@@ -31,13 +32,7 @@ bool OffscreenRenderer::Start(const std::string& fontDir, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video did not start (") + SDL_GetError() + ")");
   videoStarted_ = true;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  AskForGles2Context();
   window_ = SDL_CreateWindow("tessera-pictures", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window_) return fail(std::string("no offscreen surface (") + SDL_GetError() + ")");
   context_ = SDL_GL_CreateContext(window_);

@@ -8,6 +8,7 @@
 #include "platform/gles/Renderer.h"
 #include "platform/gles/Viewport.h"
 #include "platform/headless/PngFile.h"
+#include "platform/sdl/GlesAttributes.h"
 
 namespace Platform::Sdl {
 using namespace Engine;
@@ -54,14 +55,8 @@ bool SdlPlatform::Init(std::string* error) {
   if (invisible && !options_.endsByItself && !(asked && *asked))
     return fail("no display could be opened (SDL found only its " + std::string(driver) + " driver). " + noDisplay);
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  AskForGles2Context();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // a 2D painter: the tree's order is the depth
 
   window_ = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                              options_.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

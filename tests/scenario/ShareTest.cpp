@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,7 @@ using nlohmann::json;
 using Tessera::Driver;
 using Tessera::Testing::FillAllButIsolatedHoles;
 using Tessera::Testing::Hand;
+using Tessera::Testing::Logged;
 using Tessera::Testing::Ok;
 using Tessera::Testing::WaitForGameOverScreen;
 using Zorvik::Plus::ShareManager;
@@ -163,15 +165,22 @@ TEST(ShareInvite, TheMainSettingsMenusInviteButtonSharesTheExactText) {
   EXPECT_EQ(dump["analytics"]["secondary"].back()["parameter"], "ShareString");
 }
 
-TEST(ShareCapture, TheKeyCThreeTimesOnAFreshInstallationWritesCaptures0To2AndLeaves3Stored) {
-  const fs::path dir = fs::temp_directory_path() / ("tessera-capture-" + std::to_string(::getpid()));
+namespace {
+// A driver that keeps its store and its captures in `dir` (emptied first), on a 360x640 screen.
+Driver::Options CaptureOptions(const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir);
+  Driver::Options options;
+  options.dataDir = dir.string();
+  options.screen = {360, 640};
+  return options;
+}
+}  // namespace
+
+TEST(ShareCapture, TheKeyCThreeTimesOnAFreshInstallationWritesCaptures0To2AndLeaves3Stored) {
+  const fs::path dir = fs::temp_directory_path() / ("tessera-capture-" + std::to_string(::getpid()));
   {
-    Driver::Options options;
-    options.dataDir = dir.string();
-    options.screen = {360, 640};
-    Driver d(options);
+    Driver d(CaptureOptions(dir));
     Ok(d, "start");
     Ok(d, "wait 0.5");
     for (int i = 0; i < 3; ++i) {
@@ -202,6 +211,41 @@ TEST(ShareCapture, TheKeyCThreeTimesOnAFreshInstallationWritesCaptures0To2AndLea
     Ok(d, "frames 2");
     EXPECT_TRUE(fs::exists(dir / "IMG3.PNG"));
     EXPECT_EQ(Ok(d, "pref-get captureIndex")["value"], 4);
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+TEST(ShareCapture, ADamagedStoredNumberNeitherNamesANegativeFileNorRunsPastTheTop) {
+  const fs::path dir = fs::temp_directory_path() / ("tessera-capture-bad-" + std::to_string(::getpid()));
+  struct Case {
+    std::string stored;
+    std::string file;  // the capture written, or empty when none may be
+    std::int64_t storedAfter;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"-3", "IMG0.PNG", 1, "is negative; counting from 0"},
+      {"2147483647", "", 2147483647, "no capture number left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    {
+      Driver d(CaptureOptions(dir));
+      Ok(d, "pref-set captureIndex int " + c.stored);
+      Ok(d, "start");
+      Ok(d, "wait 0.5");
+      Ok(d, "key c");
+      Ok(d, "frames 2");
+      const json dump = Ok(d, "dump");
+      EXPECT_TRUE(Logged(dump, c.logged, "error"));
+      EXPECT_EQ(dump["prefs"]["captureIndex"].get<std::int64_t>(), c.storedAfter);
+      std::vector<std::string> written;
+      for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".PNG") written.push_back(entry.path().filename().string());
+      EXPECT_EQ(written, c.file.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.file});
+      Ok(d, "quit");
+    }
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "platform/gles/Renderer.h"
+#include "platform/sdl/GlesAttributes.h"
 
 namespace Platform::Gles::Testing {
 using namespace Engine;
@@ -46,12 +47,7 @@ public:
       skipReason() = std::string("SDL video did not start: ") + SDL_GetError();
       return;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Platform::Sdl::AskForGles2Context();
     window() = SDL_CreateWindow("tessera-gles-test", 0, 0, kDrawable, kDrawable, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window()) {
       skipReason() = std::string("no offscreen GL window: ") + SDL_GetError();
