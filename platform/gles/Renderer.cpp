@@ -17,6 +17,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/RenderTarget.h"
 #include "engine/ui/Text.h"
+#include "platform/gles/ColourFramebuffer.h"
 #include "platform/gles/FontFace.h"
 #include "platform/gles/FontSet.h"
 #include "platform/gles/GlyphCache.h"
@@ -253,50 +254,32 @@ void Renderer::DrawPass(const DrawList& list, const Projection& projection) {
 void Renderer::RenderIntoTarget(const DrawList& list, Camera& camera, RenderTarget& target,
                                 std::uint32_t screenFramebuffer) {
   const int w = target.width, h = target.height;
-  if (w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_ || w > maxViewport_[0] || h > maxViewport_[1]) {
-    Log::Error("Renderer: render target \"" + target.name + "\" of " + std::to_string(w) + " x " + std::to_string(h) +
-               " px cannot be drawn (the GL limit is " + std::to_string(maxTextureSize_) + " px)");
+  ClearErrors();
+  ColourFramebuffer framebuffer;
+  std::string why;
+  if (!framebuffer.Make(w, h, &why)) {
+    Log::Error("Renderer: render target \"" + target.name + "\" cannot be drawn: " + why);
     target.pixels.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     return;
   }
-  ClearErrors();
-  GLuint texture = 0, framebuffer = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status == GL_FRAMEBUFFER_COMPLETE) {
-    glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
-    const Color bg = camera.backgroundColor;
-    glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawPass(list, Projection::For(&camera, w, h));
-    // GL reads rows bottom first, which is how a render target keeps them.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    target.pixels.resize(target.ByteSize());
-    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h); i < n; ++i) {
-      target.pixels[i * 3 + 0] = rgba[i * 4 + 0];
-      target.pixels[i * 3 + 1] = rgba[i * 4 + 1];
-      target.pixels[i * 3 + 2] = rgba[i * 4 + 2];
-    }
-  } else {
-    Log::Error("Renderer: the framebuffer for render target \"" + target.name + "\" is incomplete (status " +
-               std::to_string(status) + ")");
-    target.pixels.clear();
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  const Color bg = camera.backgroundColor;
+  glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  DrawPass(list, Projection::For(&camera, w, h));
+  // GL reads rows bottom first, which is how a render target keeps them.
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  target.pixels.resize(target.ByteSize());
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h); i < n; ++i) {
+    target.pixels[i * 3 + 0] = rgba[i * 4 + 0];
+    target.pixels[i * 3 + 1] = rgba[i * 4 + 1];
+    target.pixels[i * 3 + 2] = rgba[i * 4 + 2];
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteTextures(1, &texture);
+  framebuffer.Free(screenFramebuffer);
 }
 
 void Renderer::Render(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight) {

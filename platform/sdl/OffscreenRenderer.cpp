@@ -45,45 +45,13 @@ bool OffscreenRenderer::Start(const std::string& fontDir, std::string* error) {
 }
 
 bool OffscreenRenderer::MakeFramebuffer(int width, int height, std::string* error) {
-  if (framebuffer_ && fbWidth_ == width && fbHeight_ == height) return true;
+  if (target_.framebuffer && target_.width == width && target_.height == height) return true;
   FreeFramebuffer();
-  GLint maxSize = 0, maxViewport[2] = {0, 0};
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
-  if (width <= 0 || height <= 0 || width > maxSize || height > maxSize || width > maxViewport[0] || height > maxViewport[1]) {
-    if (error)
-      *error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " px is past the GL limit of " +
-               std::to_string(maxSize) + " px";
-    return false;
-  }
-  GLuint texture = 0, framebuffer = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  colour_ = texture;
-  framebuffer_ = framebuffer;
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    FreeFramebuffer();
-    if (error) *error = "the GL framebuffer for the picture is incomplete";
-    return false;
-  }
-  fbWidth_ = width;
-  fbHeight_ = height;
-  return true;
+  return target_.Make(width, height, error);
 }
 
 void OffscreenRenderer::FreeFramebuffer() {
-  if (!context_) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (colour_) glDeleteTextures(1, &colour_);
-  framebuffer_ = colour_ = 0;
-  fbWidth_ = fbHeight_ = 0;
+  if (context_) target_.Free();
 }
 
 bool OffscreenRenderer::Draw(const Engine::DrawList& list, int width, int height, std::vector<std::uint8_t>& rgb,
@@ -94,7 +62,7 @@ bool OffscreenRenderer::Draw(const Engine::DrawList& list, int width, int height
   }
   SDL_GL_MakeCurrent(window_, context_);
   if (!MakeFramebuffer(width, height, error)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
   renderer_->Render(list, Gles::Viewport{0, 0, width, height}, width, height);
   if (!renderer_->ReadPixels(0, 0, width, height, rgb)) {
     if (error) *error = "the picture could not be read back from the GL context";
@@ -110,7 +78,7 @@ void OffscreenRenderer::ServeRenderRequests(const Engine::DrawList& list) {
 }
 
 void OffscreenRenderer::Shutdown() {
-  if (renderer_ || framebuffer_) {
+  if (renderer_ || target_.framebuffer) {
     if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
     FreeFramebuffer();
     renderer_.reset();  // its GL objects go while the context is still there

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gles/ColourFramebuffer.h"
+
 namespace Engine {
 class DrawList;
 }
@@ -50,8 +52,7 @@ private:
   bool videoStarted_ = false;
   bool tried_ = false;
   std::string failure_;
-  std::uint32_t framebuffer_ = 0, colour_ = 0;
-  int fbWidth_ = 0, fbHeight_ = 0;
+  Gles::ColourFramebuffer target_;
 };
 
 }  // namespace Platform::Sdl

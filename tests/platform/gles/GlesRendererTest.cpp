@@ -146,6 +146,14 @@ TEST_F(GlesRenderer, RenderTargetIsDrawnOnceAtItsSizeAndReadBack) {
   Draw();
   EXPECT_TRUE(target->pixels.empty());
   EXPECT_TRUE(Log::Contains("render target \"share\"", LogLevel::Error));
+  // Nor is one past the GL limits; either way the screen is drawn as before, with no GL error.
+  target->width = 100000;
+  camera->RequestRender();
+  Draw();
+  EXPECT_TRUE(target->pixels.empty());
+  EXPECT_TRUE(Log::Contains("past the GL limit", LogLevel::Error));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_PRED2(Near, CanvasPixel(0, 60), Expected(kRed));
 }
 
 TEST_F(GlesRenderer, TextPutsInkInsideItsRectangleWhereItIsAligned) {
