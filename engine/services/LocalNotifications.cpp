@@ -109,6 +109,7 @@ void LocalNotifications::CancelAll() {
 }
 
 void LocalNotifications::DeliverDue() {
+  if (S().display) S().display->Poll();
   for (const LocalNotification& n : TakeDue()) {
     NotificationDisplay* display = S().display;
     const bool shown = display && display->Show(n);

@@ -33,8 +33,12 @@ struct DeliveredNotification {
 class NotificationDisplay {
 public:
   virtual ~NotificationDisplay() = default;
-  // True when the notification is on screen now.
+  // True when the display took the notification: on screen now, or handed to a service that
+  // reports how it went later, through Poll.
   virtual bool Show(const LocalNotification& notification) = 0;
+  // Called every frame before the due ones are shown: a display that works in the background
+  // logs what came back since the last frame. Must not block.
+  virtual void Poll() {}
 };
 
 class LocalNotifications {
