@@ -3,9 +3,10 @@
 tessera_library(tessera_audio platform/audio PUBLIC tessera_engine)
 tessera_library(tessera_gles platform/gles PUBLIC tessera_engine tessera_web_headers
                 PRIVATE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI)
-# The letterbox speaks no SDL; the page fits its picture the desktop's way.
+# The letterbox and the pointer tracker speak no SDL; the page fits its picture and follows its
+# pointers the desktop's way.
 tessera_library(tessera_web platform/web PUBLIC tessera_engine tessera_gles tessera_audio tessera_common
-                EXTRA ${CMAKE_SOURCE_DIR}/platform/sdl/Letterbox.cpp)
+                EXTRA ${CMAKE_SOURCE_DIR}/platform/sdl/Letterbox.cpp ${CMAKE_SOURCE_DIR}/platform/sdl/PointerTracker.cpp)
 
 set(TESSERA_SITE ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${TESSERA_SITE})

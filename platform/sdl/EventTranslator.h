@@ -13,10 +13,11 @@
 // down are pulled onto the viewport's edge, so a drag that leaves the picture still ends.
 #include <SDL.h>
 
-#include <map>
+#include <cstddef>
 
 #include "engine/core/Math.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/PointerTracker.h"
 
 namespace Platform::Sdl {
 
@@ -37,24 +38,15 @@ public:
   bool Minimised() const { return minimised_; }
   bool Focused() const { return focused_; }
   // Pointers currently down (the mouse and each finger).
-  std::size_t PointersDown() const { return down_.size(); }
+  std::size_t PointersDown() const { return pointers_.PointersDown(); }
 
   // The engine's pointer id of the mouse; fingers take 1, 2, ... as they touch.
-  static constexpr int kMousePointer = 0;
+  static constexpr int kMousePointer = PointerTracker::kMousePointer;
 
 private:
-  struct Pointer {
-    Engine::Vec2 last;  // viewport pixels
-  };
-  void PointerDown(int id, Engine::Vec2 window, const Letterbox& g);
-  void PointerMove(int id, Engine::Vec2 window, const Letterbox& g);
-  void PointerUp(int id, Engine::Vec2 window, const Letterbox& g);
-  int FingerPointer(SDL_FingerID finger, bool assign);
-  void ReleaseAll();
   Notice Window(const SDL_WindowEvent& w);
 
-  std::map<int, Pointer> down_;
-  std::map<SDL_FingerID, int> fingers_;
+  PointerTracker pointers_;
   bool minimised_ = false;
   bool focused_ = true;  // a window starts with the focus, as the game does
 };

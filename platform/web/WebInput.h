@@ -8,38 +8,33 @@
 //   Escape, the browser's back    → Key::Back;   C → Key::C.
 // A press on a black bar is ignored; a pointer that is down and leaves the picture is pulled onto
 // its edge, so a drag that leaves the canvas still ends. Losing the page ends every press.
-#include <map>
+#include <cstddef>
 
 #include "engine/core/Math.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/PointerTracker.h"
 
 namespace Platform::Web {
 
 class WebInput {
 public:
-  static constexpr int kMousePointer = 0;
+  static constexpr int kMousePointer = Sdl::PointerTracker::kMousePointer;
 
-  void MouseDown(Engine::Vec2 css, const Sdl::Letterbox& g) { PointerDown(kMousePointer, css, g); }
-  void MouseMove(Engine::Vec2 css, const Sdl::Letterbox& g) { PointerMove(kMousePointer, css, g); }
-  void MouseUp(Engine::Vec2 css, const Sdl::Letterbox& g) { PointerUp(kMousePointer, css, g); }
-  void TouchStart(long touch, Engine::Vec2 css, const Sdl::Letterbox& g);
-  void TouchMove(long touch, Engine::Vec2 css, const Sdl::Letterbox& g);
-  void TouchEnd(long touch, Engine::Vec2 css, const Sdl::Letterbox& g);
+  void MouseDown(Engine::Vec2 css, const Sdl::Letterbox& g) { pointers_.Down(kMousePointer, css, g); }
+  void MouseMove(Engine::Vec2 css, const Sdl::Letterbox& g) { pointers_.Move(kMousePointer, css, g); }
+  void MouseUp(Engine::Vec2 css, const Sdl::Letterbox& g) { pointers_.Up(kMousePointer, css, g); }
+  void TouchStart(long touch, Engine::Vec2 css, const Sdl::Letterbox& g) { pointers_.FingerDown(touch, css, g); }
+  void TouchMove(long touch, Engine::Vec2 css, const Sdl::Letterbox& g) { pointers_.FingerMove(touch, css, g); }
+  void TouchEnd(long touch, Engine::Vec2 css, const Sdl::Letterbox& g) { pointers_.FingerUp(touch, css, g); }
   // Every press ends where it was last (the page lost the focus, a touch was cancelled).
-  void ReleaseAll();
+  void ReleaseAll() { pointers_.ReleaseAll(); }
   // A back press: down and up over two frames, as a key is pressed.
   void Back();
 
-  std::size_t PointersDown() const { return down_.size(); }
+  std::size_t PointersDown() const { return pointers_.PointersDown(); }
 
 private:
-  void PointerDown(int id, Engine::Vec2 css, const Sdl::Letterbox& g);
-  void PointerMove(int id, Engine::Vec2 css, const Sdl::Letterbox& g);
-  void PointerUp(int id, Engine::Vec2 css, const Sdl::Letterbox& g);
-  int FingerPointer(long touch, bool assign);
-
-  std::map<int, Engine::Vec2> down_;  // pointer → where it was last, viewport pixels
-  std::map<long, int> fingers_;
+  Sdl::PointerTracker pointers_;
 };
 
 }  // namespace Platform::Web
