@@ -126,20 +126,23 @@ void Frame() {
     if (!scene) return CheckEnded();
     page->list.Build(*scene);
     const std::uint64_t signature = page->list.Signature();
+    const bool shownBefore = page->firstShown;
+    bool drew = false;
     if (page->redraw || signature != page->drawnSignature || geometry != page->drawnGeometry ||
         !page->list.RenderRequests().empty()) {
       page->platform.Draw(page->list);
       page->drawnSignature = signature;
       page->drawnGeometry = geometry;
       page->redraw = false;
+      drew = true;
       if (!page->firstShown) {
         page->firstShown = true;
         FirstFrameShown();
       }
-    } else if (page->firstShown) {
-      // A frame with nothing new to show has time to make a slow sound.
-      page->device.MakeSlowClip();
     }
+    // The first frame is shown before any clip is made; after it one clip a frame, the slow one
+    // on a frame with nothing new to show.
+    if (shownBefore) page->device.MakeNextClip(!drew);
     Persist();
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("the frame failed: ") + e.what());
@@ -234,7 +237,7 @@ int main() {
     ShowMessage(error.c_str(), 0);
     return 1;
   }
-  page->device.MakeQuickClips();
+  page->device.RegisterClips();  // the clips themselves are made after the first frame
   ReportStoreRead();
   const std::string started = page->driver.Execute("start");
   if (!page->driver.GetApp()) {

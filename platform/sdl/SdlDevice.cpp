@@ -92,28 +92,13 @@ SdlDevice::~SdlDevice() {
 
 void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
   if (!made.problems.empty()) Log::Error("SdlDevice: " + made.problems);
-  std::shared_ptr<const Audio::SoundClip> clip = std::move(made.clip);
-  if (!clip) {
+  if (!made.clip) {
     Log::Error("the sound " + name + " could not be made");
     AudioClipLibrary::Remove(name);  // sources no longer wait for a sound that will not play
-    std::erase_if(pendingPlays_, [&name](const PlayRequest& p) { return p.clip == name; });
+    early_.Failed(name);
     return;
   }
-  const float length = clip->Length();
-  Audio::Synth::Install(mixer_, std::move(clip));
-  // Sounds asked for before their clip was there start as far into it as they should have got,
-  // so they end when they would have; one that would have ended already is not played.
-  const double now = Time::unscaledTime();
-  std::erase_if(pendingPlays_, [&](const PlayRequest& p) {
-    if (p.clip != name) return false;
-    const double late = now - p.at;
-    if (late < length) mixer_.Play(name, p.volume, now, late);
-    return true;
-  });
-  if (pendingMusic_ && pendingMusic_->clip == name) {
-    mixer_.StartMusic(pendingMusic_->clip, pendingMusic_->volume, pendingMusic_->loop);
-    pendingMusic_.reset();
-  }
+  early_.Arrived(mixer_, std::move(made.clip), Time::unscaledTime());
 }
 
 void SdlDevice::Update() {
@@ -161,7 +146,10 @@ void SdlDevice::MakeClips() {
   // device: the same sounds go silent then).
   Audio::Synth::RegisterLengths();
   // Every clip counts as being made from now on, so sounds asked for wait for it.
-  for (const std::string& name : Audio::Synth::ClipNames()) making_[name];
+  for (const std::string& name : Audio::Synth::ClipNames()) {
+    making_[name];
+    early_.Expect(name);
+  }
 }
 
 void SdlDevice::StartWorkers() {
@@ -255,28 +243,19 @@ void SdlDevice::ReportMissing(const std::string& clip) {
 }
 
 void SdlDevice::PlayClip(const std::string& clip, float volume) {
-  if (making_.count(clip)) {
-    // Played when its clip arrives, from where it would have got to by then.
-    if (pendingPlays_.size() >= Audio::Mixer::kMaxVoices) pendingPlays_.erase(pendingPlays_.begin());
-    pendingPlays_.push_back(PlayRequest{clip, volume, Time::unscaledTime()});
-    return;
-  }
+  // Asked for before its clip arrived: played when it does, from where it would have got to.
+  if (early_.HoldPlay(clip, volume, Time::unscaledTime())) return;
   // Timed by the frame that asked: sounds asked for at even times play evenly.
   if (!mixer_.Play(clip, volume, Time::unscaledTime())) ReportMissing(clip);
 }
 
 void SdlDevice::StartMusic(const std::string& clip, float volume, bool loop) {
-  if (making_.count(clip)) {
-    mixer_.StopMusic();  // the music asked for before replaces whatever played
-    pendingMusic_ = MusicRequest{clip, volume, loop};
-    return;
-  }
-  pendingMusic_.reset();
+  if (early_.HoldMusic(mixer_, clip, volume, loop)) return;
   if (!mixer_.StartMusic(clip, volume, loop)) ReportMissing(clip);
 }
 
 void SdlDevice::StopMusic() {
-  pendingMusic_.reset();
+  early_.ForgetMusic();
   mixer_.StopMusic();
 }
 

@@ -8,12 +8,12 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/services/DeviceServices.h"
+#include "platform/audio/EarlySounds.h"
 #include "platform/audio/Mixer.h"
 #include "platform/common/DeviceFacts.h"
 
@@ -87,12 +87,6 @@ private:
   };
   void TakeClip(const std::string& name, MadeClip made);
   void StartWorkers();
-  struct MusicRequest {
-    std::string clip;
-    float volume;
-    bool loop;
-  };
-
   Audio::Mixer mixer_;
   SDL_AudioDeviceID audioDevice_ = 0;
   bool audioInitialised_ = false;
@@ -104,13 +98,7 @@ private:
   bool quitRequested_ = false;
   std::set<std::string> reportedMissing_;
   std::map<std::string, std::future<MadeClip>> making_;
-  std::optional<MusicRequest> pendingMusic_;  // asked for while its clip was still being made
-  struct PlayRequest {
-    std::string clip;
-    float volume;
-    double at;  // the game clock (unscaled) when it was asked for
-  };
-  std::vector<PlayRequest> pendingPlays_;  // the same for one-shots, oldest first
+  Audio::EarlySounds early_;  // sounds asked for while their clips were still being made
   std::future<void> shortClipsWorker_;
   bool workersStarted_ = false;
   int framesSeen_ = 0;  // Update calls before the workers started

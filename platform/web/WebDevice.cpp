@@ -10,7 +10,6 @@
 #include "engine/data/Prefs.h"
 #include "platform/common/DeviceFacts.h"
 #include "platform/headless/PngFile.h"
-#include "platform/audio/Synth.h"
 
 namespace Platform::Web {
 using namespace Engine;
@@ -112,33 +111,7 @@ std::string WebDevice::SystemLanguage() const {
   return "English";
 }
 
-void WebDevice::MakeQuickClips() {
-  const Audio::Synth synth;
-  slow_.clear();
-  for (const std::string& name : Audio::Synth::ClipNames()) {
-    if (Audio::Synth::TakesLong(name))
-      slow_.push_back(name);
-    else
-      Audio::Synth::Install(mixer_, synth.Make(name));
-  }
-}
-
-bool WebDevice::MakeSlowClip() {
-  if (slow_.empty()) return false;
-  const std::string name = slow_.front();
-  slow_.erase(slow_.begin());
-  auto clip = Audio::Synth().Make(name);
-  if (!clip) {
-    Log::Error("the sound " + name + " could not be made");
-  } else {
-    Audio::Synth::Install(mixer_, std::move(clip));
-    if (pendingMusic_ && pendingMusic_->clip == name) {
-      mixer_.StartMusic(pendingMusic_->clip, pendingMusic_->volume, pendingMusic_->loop);
-      pendingMusic_.reset();
-    }
-  }
-  return true;
-}
+bool WebDevice::MakeNextClip(bool idle) { return clips_.MakeNext(idle, Time::unscaledTime()); }
 
 float* WebDevice::Mix(int frames) {
   frames = std::clamp(frames, 0, 16384);
@@ -153,21 +126,17 @@ void WebDevice::ReportMissing(const std::string& clip) {
 }
 
 void WebDevice::PlayClip(const std::string& clip, float volume) {
+  if (early_.HoldPlay(clip, volume, Time::unscaledTime())) return;
   if (!mixer_.Play(clip, volume, Time::unscaledTime())) ReportMissing(clip);
 }
 
 void WebDevice::StartMusic(const std::string& clip, float volume, bool loop) {
-  if (std::find(slow_.begin(), slow_.end(), clip) != slow_.end()) {
-    mixer_.StopMusic();
-    pendingMusic_ = MusicRequest{clip, volume, loop};
-    return;
-  }
-  pendingMusic_.reset();
+  if (early_.HoldMusic(mixer_, clip, volume, loop)) return;
   if (!mixer_.StartMusic(clip, volume, loop)) ReportMissing(clip);
 }
 
 void WebDevice::StopMusic() {
-  pendingMusic_.reset();
+  early_.ForgetMusic();
   mixer_.StopMusic();
 }
 

@@ -6,14 +6,18 @@
 //
 // Browsers start sound only after a gesture: the page creates its audio context at the first
 // touch, click or key (see app/web/pre.js); until then the mixer is not asked for blocks and the
-// game plays silent. The long music clip is made after the first frame has been shown, so the
-// page comes up at once; music asked for before it is ready starts when it is.
-#include <optional>
+// game plays silent. Only the clips' lengths are known at the start (the sources need no more);
+// the clips are made one a frame after the first frame has been shown, so the page comes up at
+// once (the long music clip only on a frame with nothing new to draw). A sound asked for before
+// its clip is made starts when it is, as far into the clip as it would have got (one that would
+// have ended by then is not played); music asked for early starts from its beginning.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/services/DeviceServices.h"
+#include "platform/audio/ClipsInTurn.h"
+#include "platform/audio/EarlySounds.h"
 #include "platform/audio/Mixer.h"
 
 namespace Platform::Web {
@@ -22,9 +26,11 @@ class WebDevice final : public Engine::DeviceServices {
 public:
   WebDevice() = default;
 
-  // The clips that are quick to make; MakeSlowClip makes one slow one per call (false: none left).
-  void MakeQuickClips();
-  bool MakeSlowClip();
+  // Registers every clip's length; from then on sounds asked for wait for their clips.
+  void RegisterClips() { clips_.Register(); }
+  // Makes the next clip still to make; a slow one only when `idle` (a frame with nothing new to
+  // draw). False when none was made.
+  bool MakeNextClip(bool idle);
   // The audio context's request: `frames` interleaved stereo frames, in a buffer this device owns.
   float* Mix(int frames);
 
@@ -52,20 +58,15 @@ public:
   Audio::Mixer& GetMixer() { return mixer_; }
 
 private:
-  struct MusicRequest {
-    std::string clip;
-    float volume;
-    bool loop;
-  };
   void ReportMissing(const std::string& clip);
 
   mutable std::string deviceId_;
   Engine::Vec2 screenSize_{1080, 1920};
   Audio::Mixer mixer_{2};
   std::vector<float> block_;
-  std::vector<std::string> slow_;  // clips still to make
   std::set<std::string> reportedMissing_;
-  std::optional<MusicRequest> pendingMusic_;
+  Audio::EarlySounds early_;  // sounds asked for before their clips were made
+  Audio::ClipsInTurn clips_{mixer_, early_};
 };
 
 }  // namespace Platform::Web
