@@ -46,7 +46,7 @@ json CardJson(Engine::AdFormat format) {
   const Zorvik::Plus::HouseAdCard* card = Zorvik::Plus::HouseAdCard::showing.Get();
   if (!card || card->format != format || card->GetObject()->IsDestroying()) return nullptr;
   return {{"shown", card->Shown()}, {"countdown", card->Countdown()}, {"closable", card->Closable()},
-          {"rewardEarned", card->RewardEarned()}};
+          {"rewardEarned", card->RewardEarned()}, {"leading", card->Leading()}};
 }
 
 // An object's rectangle in screen pixels from the top left, as the driver's commands count them.

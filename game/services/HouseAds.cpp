@@ -279,9 +279,10 @@ void HouseAdCard::Refresh() {
   if (Engine::Text* t = countdownText.Get(); t && t->text != countdown) t->text = countdown;
   if (Engine::Text* t = closeText.Get(); t && t->text != close) t->text = close;
   if (Engine::Text* t = waitingText.Get(); t && t->text != close) t->text = close;
-  const bool waiting = !Closable();
-  if (Engine::Object* panel = waitingPanel.Get(); panel && panel->ActiveSelf() != waiting) panel->SetActive(waiting);
-  if (Engine::Text* t = closeText.Get(); t && t->GetObject()->ActiveSelf() == waiting) t->GetObject()->SetActive(!waiting);
+  // The quiet panel takes no presses: Skip's still reach the button under it.
+  const bool quiet = !Leading();
+  if (Engine::Object* panel = waitingPanel.Get(); panel && panel->ActiveSelf() != quiet) panel->SetActive(quiet);
+  if (Engine::Text* t = closeText.Get(); t && t->GetObject()->ActiveSelf() == quiet) t->GetObject()->SetActive(!quiet);
 }
 
 void HouseAdCard::OnCloseAdPressed() {

@@ -70,8 +70,9 @@ public:
   Engine::AdFormat format = Engine::AdFormat::Interstitial;
   Engine::AdShowEvents events;
   Engine::Handle<Engine::Text> countdownText, closeText;
-  // The close button while it cannot close yet: a quiet edged panel over the leading colour,
-  // with its own caption, so that the button does not look pressable before it is.
+  // The close button while it cannot close yet (or, on the rewarded card, while it only skips):
+  // a quiet edged panel over the leading colour, with its own caption, so that the button does
+  // not look like the press that earns or finishes something.
   Engine::Handle<Engine::Object> waitingPanel;
   Engine::Handle<Engine::Text> waitingText;
 
@@ -89,6 +90,10 @@ public:
   float Countdown() const;
   bool Closable() const;
   bool RewardEarned() const { return rewarded_; }
+  // The close button in the leading colour: only for the press that is worth something (the
+  // interstitial once it may close, the rewarded card once its reward is earned). Skipping earns
+  // nothing, so Skip is a quiet panel.
+  bool Leading() const { return format == Engine::AdFormat::Rewarded ? rewarded_ : Closable(); }
 
 private:
   void Close();

@@ -82,6 +82,7 @@ TEST_F(Interstitial, TheFirstIsReportedAsZeroHoldsEveryPressUntil3sAndTheNextCou
   const json& card = dump["ads"]["interstitial"]["card"];
   ASSERT_FALSE(card.is_null()) << dump["ads"].dump();
   EXPECT_FALSE(card["closable"].get<bool>());
+  EXPECT_FALSE(card["leading"].get<bool>());
   EXPECT_EQ(PrimaryEvents(dump), std::vector<std::string>{"IAdsShow0"});
   EXPECT_EQ(dump["analytics"]["primary"][0]["parameter"], "IAdsShow0");
   EXPECT_EQ(dump["prefs"]["IAdsShowTimes"], 1);
@@ -99,6 +100,7 @@ TEST_F(Interstitial, TheFirstIsReportedAsZeroHoldsEveryPressUntil3sAndTheNextCou
   Ok(d, "wait 0.5");
   dump = Ok(d, "dump");
   EXPECT_TRUE(dump["ads"]["interstitial"]["card"]["closable"].get<bool>());
+  EXPECT_TRUE(dump["ads"]["interstitial"]["card"]["leading"].get<bool>());
   Ok(d, "click OnCloseAdPressed");
   Ok(d, "frames 1");
   dump = Ok(d, "dump");

@@ -74,6 +74,8 @@ TEST_F(TrashReward, ARewardedCardPlayedToItsEndEmptiesTheTrashAndCountsTheReward
   Ok(d, "wait 4.9");
   dump = Ok(d, "dump");
   EXPECT_EQ(dump["trash"], 10);  // not yet at its end
+  // Skipping earns nothing: a quiet Skip until the reward is earned, then the leading Close.
+  EXPECT_FALSE(dump["ads"]["rewarded"]["card"]["leading"].get<bool>());
   EXPECT_TRUE(dump["analytics"]["primary"].empty());
 
   Ok(d, "wait 0.2");
@@ -85,6 +87,7 @@ TEST_F(TrashReward, ARewardedCardPlayedToItsEndEmptiesTheTrashAndCountsTheReward
   EXPECT_EQ(dump["analytics"]["primary"][0]["event"], "RAdsShow0");
   EXPECT_EQ(dump["prefs"]["RAdsShowTimes"], 1);
   EXPECT_TRUE(LogHas(dump, "========HandleRewardBasedVideoRewarded========"));
+  EXPECT_TRUE(dump["ads"]["rewarded"]["card"]["leading"].get<bool>());
 
   Ok(d, "click OnCloseAdPressed");
   Ok(d, "frames 2");
