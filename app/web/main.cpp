@@ -38,7 +38,8 @@ constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
 EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
 // A failed read of IndexedDB before the start: the game hears it as the store's first outcome.
 EM_JS(void, ReportStoreRead, (), { Module.tesseraReportRead(); });
-EM_JS(void, ShowMessage, (const char* text, int canRestart), { Module.tesseraMessage(UTF8ToString(text), canRestart); });
+// The page's own message over the canvas; `again` is the caption of its Play again button, none when empty.
+EM_JS(void, ShowMessage, (const char* text, const char* again), { Module.tesseraMessage(UTF8ToString(text), UTF8ToString(again)); });
 EM_JS(void, HideMessage, (), { var box = document.getElementById("message"); if (box) box.hidden = true; });
 // The game ended itself: the page goes back to where it was opened from, when there is such a page.
 EM_JS(void, LeavePage, (), { Module.tesseraLeave(); });
@@ -72,6 +73,29 @@ struct Page {
 };
 Page* page = nullptr;
 
+// The page's own texts, from the game's table in the language it was played in. Before the game
+// has read the table (it could not start), the page reads it itself, in the browser's language;
+// English when the table cannot be read.
+std::string PageText(const std::string& key, const char* english) {
+  if (Engine::Localization::Languages().empty()) {
+    const std::string path = std::string(kAssetsDir) + "/localization.tsv";
+    if (Engine::Localization::LoadFile(path))
+      Engine::Localization::SetLanguage(page->device.SystemLanguage());
+    else
+      Engine::Log::Error("the page's texts are in English: " + path + " could not be read");
+  }
+  std::string text = Engine::Localization::Text(key);
+  return text.empty() ? english : text;
+}
+
+void ShowPageMessage(const std::string& text, bool canRestart) {
+  ShowMessage(text.c_str(), canRestart ? PageText("PagePlayAgain", "Play again").c_str() : "");
+}
+
+void ShowNotStarted() {
+  ShowPageMessage(PageText("PageNotStarted", "Tessera could not start. Reload the page or try another browser."), false);
+}
+
 // The store's folder goes to IndexedDB when anything was written since the last time; after a
 // write-through that failed, again now and then, so what it missed gets there once it can.
 void Persist(bool always = false) {
@@ -90,7 +114,7 @@ void CheckEnded(bool playerQuit = false) {
   if (page->driver.GetApp() || page->ended) return;
   page->ended = true;
   Persist(true);
-  ShowMessage("Tessera has ended.", 1);
+  ShowPageMessage(PageText("PageEnded", "Tessera has ended."), true);
   if (playerQuit) LeavePage();
 }
 
@@ -233,8 +257,8 @@ int main() {
   Engine::Log::SetEcho(true);  // the driver keeps its log for the dump; the console shows it too
   std::string error;
   if (!page->platform.Init(kFontDir, &error)) {
-    Engine::Log::Error(error);
-    ShowMessage(error.c_str(), 0);
+    Engine::Log::Error(error);  // the console says why; the player, what to do
+    ShowNotStarted();
     return 1;
   }
   page->device.RegisterClips();  // the clips themselves are made after the first frame
@@ -242,7 +266,7 @@ int main() {
   const std::string started = page->driver.Execute("start");
   if (!page->driver.GetApp()) {
     Engine::Log::Error("the game did not start: " + started);
-    ShowMessage("Tessera could not start; the browser's console says why.", 0);
+    ShowNotStarted();
     return 1;
   }
   emscripten_set_main_loop(Frame, 0, false);

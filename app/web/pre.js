@@ -129,12 +129,13 @@ Module.tesseraAllFonts = function () {
   tesseraFontGroups().then(function (groups) { tesseraFetchFonts(groups, 'the language chooser'); });
 };
 
-Module.tesseraMessage = function (text, canRestart) {
+Module.tesseraMessage = function (text, againCaption) {
   var box = document.getElementById('message');
   if (!box) return;
   box.querySelector('p').textContent = text;
   var again = box.querySelector('button');
-  again.hidden = !canRestart;
+  again.textContent = againCaption;
+  again.hidden = !againCaption;
   again.onclick = function () {
     box.hidden = true;
     Module._tessera_restart();

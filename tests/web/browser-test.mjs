@@ -245,6 +245,45 @@ try {
   assert.equal(store.keeping, false);
   assert.match(store.lastError, /IndexedDB could not be read/);
   if (shots) await privatePage.screenshot({ path: path.join(shots, '5-not-kept.png') });
+
+  // The game ended: the page says so in the game's language and offers to play again.
+  const privateOk = async (line) => {
+    const answer = await privatePage.evaluate((l) => window.tessera.command(l), line);
+    assert.equal(answer.ok, true, `${line}: ${JSON.stringify(answer)}`);
+  };
+  await privateOk('click BtnTrans');
+  await privateOk('wait 1');
+  await privateOk('lang German');
+  await privateOk('quit');
+  await privatePage.waitForSelector('#message:not([hidden])', { timeout: 5000 });
+  const message = () => privatePage.evaluate(() => {
+    const box = document.getElementById('message');
+    const again = box.querySelector('button');
+    return { shown: !box.hidden, text: box.querySelector('p').textContent, again: again.hidden ? null : again.textContent };
+  });
+  assert.deepEqual(await message(), { shown: true, text: 'Tessera wurde beendet.', again: 'Erneut spielen' });
+  if (shots) await privatePage.screenshot({ path: path.join(shots, '6-ended.png') });
+  await privatePage.click('#message button');
+  await privatePage.waitForFunction(() => window.tessera.command('dump').ok !== false, null, { timeout: 5000 });
+  assert.equal((await message()).shown, false, 'the card goes with the new start');
+
+  // A browser that gives the page no WebGL: the page says the game could not start, in the
+  // browser's language (the game never ran to choose one), and offers no Play again.
+  const noWebGL = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: 'fr-FR' });
+  await noWebGL.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/i.test(String(kind)) ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const noWebGLPage = await noWebGL.newPage();
+  await noWebGLPage.goto(url);
+  await noWebGLPage.waitForSelector('#message:not([hidden])', { timeout: 20000 });
+  assert.deepEqual(await noWebGLPage.evaluate(() => {
+    const box = document.getElementById('message');
+    return { text: box.querySelector('p').textContent, again: !box.querySelector('button').hidden };
+  }), { text: "Tessera n'a pas pu démarrer. Rechargez la page ou essayez un autre navigateur.", again: false });
+  await noWebGL.close();
   console.log('browser test: passed');
 } catch (e) {
   failed = true;

@@ -225,6 +225,7 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "AdSkip",
                                    "AdRewardIn",
                                    "AdRewardEarned",
+                                   "PageEnded", "PagePlayAgain", "PageNotStarted",
                                    "TxtSettings",
                                    "BtnFacebook", "BtnTwitter",
                                    "BtnMore",
