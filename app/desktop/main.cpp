@@ -398,6 +398,9 @@ int main(int argc, char** argv) {
   // A script ends by itself too: at its end, or at exit.
   platformOptions.endsByItself = loopOptions.frames >= 0 || !script.empty();
   if (const char* fonts = std::getenv("TESSERA_FONTS"); fonts && *fonts) platformOptions.fontDir = fonts;
+  // For measuring against: TESSERA_WHOLE_FRAMES=1 draws every frame whole.
+  if (const char* whole = std::getenv("TESSERA_WHOLE_FRAMES"); whole && std::string(whole) == "1")
+    platformOptions.redrawChangesOnly = false;
   platformOptions.clipCacheFolder = Platform::Audio::ClipCache::DefaultFolder();
 
   // Without its words every screen would be blank buttons: say where we looked, before a window opens.

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Localization.h"
+#include "engine/media/SpriteLibrary.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RenderTarget.h"
@@ -33,6 +34,24 @@ namespace {
 constexpr int kPageSize = 1024;
 constexpr float kMaxCoordinate = 1e7f;
 constexpr std::size_t kMaxLayouts = 2048;  // texts remembered laid out; past it they are laid out afresh  // clip-space values past this are nonsense from a broken transform
+
+// FNV-1a over the bytes of what a kept frame compares.
+struct Fnv {
+  std::uint64_t value = 1469598103934665603ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <typename T> void Of(const T& v) { Bytes(&v, sizeof v); }
+  void Text(const std::string* s) {
+    if (!s) return Of(std::size_t{0});
+    Of(s->size() + 1);
+    Bytes(s->data(), s->size());
+  }
+};
+
+// A frame whose changed pixels are more than this share of the drawable is drawn whole.
+constexpr double kMostOfTheScreen = 0.6;
 
 float ColumnLength(float a, float b) { return std::sqrt(a * a + b * b); }
 
@@ -63,6 +82,9 @@ void Renderer::Release() {
   glyphs_.reset();
   atlas_.reset();
   batch_.reset();
+  if (kept_) kept_->Free();
+  kept_.reset();
+  lastMarks_.clear();
   layouts_.clear();
   ready_ = false;
 }
@@ -127,6 +149,13 @@ void Renderer::DrawRegion(const Affine& world, const Projection& projection, Vec
   for (Vec2 p : {tl, tr, br, bl})
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate)
       return;
+  if (measuring_) {
+    for (Vec2 p : {tl, tr, br, bl}) {
+      measured_[0] = std::min(measured_[0], p.x), measured_[1] = std::min(measured_[1], p.y);
+      measured_[2] = std::max(measured_[2], p.x), measured_[3] = std::max(measured_[3], p.y);
+    }
+    return;
+  }
   const QuadVertex corners[4] = {
       {tl.x, tl.y, u0, v0, paint.r, paint.g, paint.b, paint.a},
       {tr.x, tr.y, u1, v0, paint.r, paint.g, paint.b, paint.a},
@@ -233,21 +262,23 @@ const LaidText& Renderer::Layout(const DrawItem& item, float width, float height
              TextLayout::Fit(*fonts_, item.bold, language, *item.name, static_cast<float>(item.fontSize), width, height);
 }
 
+void Renderer::DrawItemOf(const DrawItem& item, const Projection& projection) {
+  Paint paint{};
+  if (!ToPaint(item.color, paint)) return;
+  // A text is laid out whatever its rectangle (unwrapped without a width); a picture needs an area.
+  const Vec2 size = item.size;
+  const bool area = size.x != 0 && size.y != 0 && std::isfinite(size.x) && std::isfinite(size.y);
+  if (item.kind != DrawItem::Kind::Text && !area) return;
+  switch (item.kind) {
+    case DrawItem::Kind::Rect: DrawSolid(item.world, projection, item.min, item.min + size, paint); break;
+    case DrawItem::Kind::Sprite: DrawSprite(item, projection, paint); break;
+    case DrawItem::Kind::Text: DrawText(item, projection, paint); break;
+  }
+}
+
 void Renderer::DrawPass(const DrawList& list, const Projection& projection) {
   batch_->Begin();
-  for (const DrawItem& item : list.Items()) {
-    Paint paint{};
-    if (!ToPaint(item.color, paint)) continue;
-    // A text is laid out whatever its rectangle (unwrapped without a width); a picture needs an area.
-    const Vec2 size = item.size;
-    const bool area = size.x != 0 && size.y != 0 && std::isfinite(size.x) && std::isfinite(size.y);
-    if (item.kind != DrawItem::Kind::Text && !area) continue;
-    switch (item.kind) {
-      case DrawItem::Kind::Rect: DrawSolid(item.world, projection, item.min, item.min + size, paint); break;
-      case DrawItem::Kind::Sprite: DrawSprite(item, projection, paint); break;
-      case DrawItem::Kind::Text: DrawText(item, projection, paint); break;
-    }
-  }
+  for (const DrawItem& item : list.Items()) DrawItemOf(item, projection);
   batch_->Flush();
 }
 
@@ -282,6 +313,159 @@ void Renderer::RenderIntoTarget(const DrawList& list, Camera& camera, RenderTarg
   framebuffer.Free(screenFramebuffer);
 }
 
+void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight,
+                        const int* damage) {
+  const Camera* camera = list.MainCamera();
+  const bool drawable = drawableWidth > 0 && drawableHeight > 0;
+  const int x0 = std::max(viewport.x, 0), y0 = std::max(viewport.y, 0);
+  // In 64 bits: a nonsensical viewport must not overflow.
+  const int x1 = drawable ? static_cast<int>(std::min<long long>(static_cast<long long>(viewport.x) + viewport.width, drawableWidth)) : 0;
+  const int y1 = drawable ? static_cast<int>(std::min<long long>(static_cast<long long>(viewport.y) + viewport.height, drawableHeight)) : 0;
+  const bool visible = drawable && viewport.width > 0 && viewport.height > 0 && x1 > x0 && y1 > y0;
+  if (drawable && !damage) {
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (visible) {
+    // The whole viewport maps the camera's view, even where it hangs over the drawable's edge;
+    // the scissor keeps the bars black.
+    glViewport(viewport.x, viewport.y, std::min(viewport.width, maxViewport_[0]), std::min(viewport.height, maxViewport_[1]));
+    if (damage) {
+      // Only the changed pixels: the bars around the viewport never change within one size.
+      const int dx0 = std::max(x0, damage[0]), dy0 = std::max(y0, damage[1]);
+      const int dx1 = std::min(x1, damage[2]), dy1 = std::min(y1, damage[3]);
+      if (dx1 <= dx0 || dy1 <= dy0) return;
+      glScissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
+    } else {
+      glScissor(x0, y0, x1 - x0, y1 - y0);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawPass(list, Projection::For(camera, viewport.width, viewport.height));
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
+void Renderer::SetRedrawChangesOnly(bool on) {
+  changesOnly_ = on;
+  lastMarks_.clear();
+  if (!on && kept_) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    kept_->Free(static_cast<std::uint32_t>(bound == static_cast<GLint>(kept_->framebuffer) ? 0 : bound));
+    kept_.reset();
+  }
+}
+
+void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight,
+                          std::uint32_t screenFramebuffer) {
+  const Camera* camera = list.MainCamera();
+  const int viewWidth = std::min(viewport.width, maxViewport_[0]), viewHeight = std::min(viewport.height, maxViewport_[1]);
+  const Projection projection = Projection::For(camera, viewport.width, viewport.height);
+
+  // What every item is drawn from, and the pixels of the quads it makes.
+  marks_.clear();
+  measuring_ = true;
+  for (const DrawItem& item : list.Items()) {
+    Fnv h;
+    h.Of(item.kind), h.Of(item.world.a), h.Of(item.world.b), h.Of(item.world.c), h.Of(item.world.d);
+    h.Of(item.world.tx), h.Of(item.world.ty), h.Of(item.min.x), h.Of(item.min.y), h.Of(item.size.x), h.Of(item.size.y);
+    h.Of(item.color.r), h.Of(item.color.g), h.Of(item.color.b), h.Of(item.color.a);
+    h.Text(item.name), h.Text(item.language), h.Of(item.fontSize), h.Of(item.alignment), h.Of(item.bold);
+    measured_[0] = measured_[1] = 1e30f;
+    measured_[2] = measured_[3] = -1e30f;
+    DrawItemOf(item, projection);
+    ItemMark mark{h.value};
+    if (measured_[2] >= measured_[0] && measured_[3] >= measured_[1]) {
+      // Clip space to pixels, outward, with a pixel to spare for filtering at the edges.
+      const auto px = [&](float c, int origin, int size) { return static_cast<double>(origin) + (c + 1.0) * 0.5 * size; };
+      const auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+      mark.x0 = clampInt(std::floor(px(measured_[0], viewport.x, viewWidth)) - 1);
+      mark.y0 = clampInt(std::floor(px(measured_[1], viewport.y, viewHeight)) - 1);
+      mark.x1 = clampInt(std::ceil(px(measured_[2], viewport.x, viewWidth)) + 1);
+      mark.y1 = clampInt(std::ceil(px(measured_[3], viewport.y, viewHeight)) + 1);
+    }
+    marks_.push_back(mark);
+  }
+  measuring_ = false;
+
+  Fnv scene;
+  scene.Of(drawableWidth), scene.Of(drawableHeight), scene.Of(viewport.x), scene.Of(viewport.y);
+  scene.Of(viewport.width), scene.Of(viewport.height), scene.Of(SpriteLibrary::Generation());
+  if (camera) {
+    const Vec3 p = camera->Position();
+    scene.Of(p.x), scene.Of(p.y), scene.Of(camera->orthographicSize);
+    const Color bg = camera->backgroundColor;
+    scene.Of(bg.r), scene.Of(bg.g), scene.Of(bg.b);
+  }
+  scene.Text(&Localization::CurrentLanguage());
+
+  bool whole = !kept_ || kept_->width != drawableWidth || kept_->height != drawableHeight || scene.value != lastScene_;
+  if (!kept_ || kept_->width != drawableWidth || kept_->height != drawableHeight) {
+    if (kept_) kept_->Free(screenFramebuffer);
+    kept_ = std::make_unique<ColourFramebuffer>();
+    std::string why;
+    if (!kept_->Make(drawableWidth, drawableHeight, &why)) {
+      // Without a framebuffer of its own the window is drawn whole, as without this mode.
+      Log::Error("Renderer: no framebuffer to keep the picture in (" + why + "): every frame is drawn whole");
+      kept_.reset();
+      changesOnly_ = false;
+      glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+      DrawMain(list, viewport, drawableWidth, drawableHeight, nullptr);
+      return;
+    }
+  }
+  int damage[4] = {drawableWidth, drawableHeight, 0, 0};
+  if (!whole) {
+    const auto add = [&](const ItemMark& m) {
+      if (m.x1 <= m.x0 || m.y1 <= m.y0) return;
+      damage[0] = std::min(damage[0], m.x0), damage[1] = std::min(damage[1], m.y0);
+      damage[2] = std::max(damage[2], m.x1), damage[3] = std::max(damage[3], m.y1);
+    };
+    const std::size_t n = std::max(marks_.size(), lastMarks_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const ItemMark* now = i < marks_.size() ? &marks_[i] : nullptr;
+      const ItemMark* before = i < lastMarks_.size() ? &lastMarks_[i] : nullptr;
+      if (now && before && *now == *before) continue;
+      if (now) add(*now);
+      if (before) add(*before);
+    }
+    damage[0] = std::max(damage[0], 0), damage[1] = std::max(damage[1], 0);
+    damage[2] = std::min(damage[2], drawableWidth), damage[3] = std::min(damage[3], drawableHeight);
+    const long long area = damage[2] > damage[0] && damage[3] > damage[1]
+                               ? static_cast<long long>(damage[2] - damage[0]) * (damage[3] - damage[1])
+                               : 0;
+    if (static_cast<double>(area) > kMostOfTheScreen * drawableWidth * drawableHeight) whole = true;
+    stats_.redrawnPixels = area;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, kept_->framebuffer);
+  if (whole) {
+    stats_.redrawnPixels = static_cast<long long>(drawableWidth) * drawableHeight;
+    DrawMain(list, viewport, drawableWidth, drawableHeight, nullptr);
+  } else if (stats_.redrawnPixels > 0) {
+    DrawMain(list, viewport, drawableWidth, drawableHeight, damage);
+  }
+  stats_.wholeFrame = whole;
+  lastMarks_.swap(marks_);
+  lastScene_ = scene.value;
+
+  // The whole kept picture onto the screen, pixel for pixel.
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glDisable(GL_SCISSOR_TEST);
+  batch_->Begin();
+  glDisable(GL_BLEND);
+  const QuadVertex corners[4] = {{-1, 1, 0, 1}, {1, 1, 1, 1}, {1, -1, 1, 0}, {-1, -1, 0, 0}};
+  batch_->Add(kept_->texture, corners);
+  batch_->Flush();
+  glEnable(GL_BLEND);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
 void Renderer::Render(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight) {
   stats_ = RendererStats{};
   if (!ready_) return;
@@ -292,31 +476,10 @@ void Renderer::Render(const DrawList& list, Viewport viewport, int drawableWidth
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     const auto screenFramebuffer = static_cast<std::uint32_t>(bound);
-    const Camera* camera = list.MainCamera();
     const bool drawable = drawableWidth > 0 && drawableHeight > 0;
-    const int x0 = std::max(viewport.x, 0), y0 = std::max(viewport.y, 0);
-    // In 64 bits: a nonsensical viewport must not overflow.
-    const int x1 = drawable ? static_cast<int>(std::min<long long>(static_cast<long long>(viewport.x) + viewport.width, drawableWidth)) : 0;
-    const int y1 = drawable ? static_cast<int>(std::min<long long>(static_cast<long long>(viewport.y) + viewport.height, drawableHeight)) : 0;
-    const bool visible = drawable && viewport.width > 0 && viewport.height > 0 && x1 > x0 && y1 > y0;
-    if (drawable) {
-      glViewport(0, 0, drawableWidth, drawableHeight);
-      glDisable(GL_SCISSOR_TEST);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
-    if (visible) {
-      // The whole viewport maps the camera's view, even where it hangs over the drawable's edge;
-      // the scissor keeps the bars black.
-      glViewport(viewport.x, viewport.y, std::min(viewport.width, maxViewport_[0]), std::min(viewport.height, maxViewport_[1]));
-      glScissor(x0, y0, x1 - x0, y1 - y0);
-      glEnable(GL_SCISSOR_TEST);
-      const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-      glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      DrawPass(list, Projection::For(camera, viewport.width, viewport.height));
-      glDisable(GL_SCISSOR_TEST);
-    }
+    if (changesOnly_ && drawable) RenderKept(list, viewport, drawableWidth, drawableHeight, screenFramebuffer);
+    else DrawMain(list, viewport, drawableWidth, drawableHeight, nullptr);
+    const bool visible = drawable && viewport.width > 0 && viewport.height > 0;
     // Served even with nothing on screen (minimised).
     for (Camera* cam : list.RenderRequests()) {
       const std::shared_ptr<RenderTarget> target = cam->TargetTexture();

@@ -34,6 +34,7 @@ class QuadBatch;
 class SpriteCache;
 class TextureAtlas;
 struct AtlasRegion;
+struct ColourFramebuffer;
 struct LaidText;
 
 class Renderer {
@@ -67,6 +68,14 @@ public:
 
   const RendererStats& Stats() const { return stats_; }
 
+  // The window's frames: the picture is kept in a framebuffer of the renderer's own between frames,
+  // each frame redraws only the pixels of draw items that changed since the last one (where they
+  // were and where they are now) and the whole kept picture is then copied to the bound
+  // framebuffer. The first frame, a new size, a new camera view, background, language or sprite
+  // set, and changes over most of the screen are drawn whole. Off (the default), every frame is
+  // drawn whole, straight into the bound framebuffer.
+  void SetRedrawChangesOnly(bool on);
+
 private:
   // Colour and texture of what one component draws, premultiplied.
   struct Paint {
@@ -74,6 +83,14 @@ private:
   };
 
   void DrawPass(const Engine::DrawList& list, const Projection& projection);
+  void DrawItemOf(const Engine::DrawItem& item, const Projection& projection);
+  // Draws the main picture (black bars, the background, the items) into the bound framebuffer,
+  // all of it or only inside `damage` (pixels of the drawable, lower-left origin).
+  void DrawMain(const Engine::DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight,
+                const int* damage);
+  // The kept-picture frame: finds what changed, redraws it into the kept framebuffer, copies it.
+  void RenderKept(const Engine::DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight,
+                  std::uint32_t screenFramebuffer);
   void DrawSprite(const Engine::DrawItem& item, const Projection& projection, Paint paint);
   void DrawText(const Engine::DrawItem& item, const Projection& projection, Paint paint);
   void DrawSolid(const Engine::Affine& world, const Projection& projection, Engine::Vec2 min, Engine::Vec2 max,
@@ -95,6 +112,20 @@ private:
   std::unique_ptr<GlyphCache> glyphs_;
   std::unique_ptr<QuadBatch> batch_;
   RendererStats stats_;
+
+  // What one draw item covered in the last kept frame: a hash of everything it is drawn from and
+  // the pixel box of the quads it made (empty when x1 <= x0).
+  struct ItemMark {
+    std::uint64_t hash = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const ItemMark&) const = default;
+  };
+  bool changesOnly_ = false;
+  bool measuring_ = false;     // DrawRegion only grows measured_ instead of drawing
+  float measured_[4] = {0, 0, 0, 0};  // clip-space box of the item being measured
+  std::vector<ItemMark> marks_, lastMarks_;
+  std::uint64_t lastScene_ = 0;  // the kept picture's camera view, background, language, sizes
+  std::unique_ptr<ColourFramebuffer> kept_;
   int maxTextureSize_ = 0;
   int maxViewport_[2] = {0, 0};
   bool ready_ = false;

@@ -8,6 +8,9 @@ struct RendererStats {
   int quads = 0;
   int atlasPages = 0;
   int vertexBufferRenewals = 0;
+  // With changes-only redraws: whether the frame was drawn whole, and how many pixels were redrawn.
+  bool wholeFrame = true;
+  long long redrawnPixels = 0;
 };
 
 }  // namespace Platform::Gles

@@ -77,6 +77,7 @@ bool SdlPlatform::Init(std::string* error) {
   renderer_ = std::make_unique<Gles::Renderer>();
   std::string why;
   if (!renderer_->Init(options_.fontDir, &why)) return fail(why.empty() ? std::string("the renderer could not start") : why);
+  renderer_->SetRedrawChangesOnly(options_.redrawChangesOnly);
 
   device_.SetClipCacheFolder(options_.clipCacheFolder);
   device_.OpenAudio();

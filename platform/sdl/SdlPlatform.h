@@ -35,6 +35,9 @@ struct SdlPlatformOptions {
   // Where the synthesised sounds are kept between runs (see Audio::ClipCache); empty: made anew
   // at every start.
   std::string clipCacheFolder;
+  // Each frame redraws only the changed pixels into a kept picture (Gles::Renderer's
+  // SetRedrawChangesOnly); off: every drawn frame is drawn whole.
+  bool redrawChangesOnly = true;
 };
 
 class SdlPlatform {
