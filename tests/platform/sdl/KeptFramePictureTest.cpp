@@ -1,6 +1,7 @@
 // The window's renderer redraws only what changed into a picture it keeps between frames; what
 // reaches the screen must be the very picture a whole redraw gives. A game is driven through a
-// placement with a clear, its bursts and count-up, a dialog and a theme switch, and after every step both renderers draw the same list on one context.
+// placement with a clear, its bursts and count-up, a dialog and a theme switch. After every step
+// both renderers draw the same list on one context.
 // Skipped where there is no GL.
 #include <gtest/gtest.h>
 #include <GLES2/gl2.h>
