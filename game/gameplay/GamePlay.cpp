@@ -96,8 +96,7 @@ void GamePlay::ShowBestScore() {
 }
 
 void GamePlay::Start() {
-  const std::string mode = ModeName(GamePlayMode);
-  BestScore = Engine::Prefs::GetInt("bestscore_" + mode, 0);
+  BestScore = Engine::Prefs::GetInt(ScoreKey(ScoreKind::best, GamePlayMode), 0);
   ShowBestScore();
   EnableSettingsMenu();
   if (GamePlayMode == GameMode::timer) {
