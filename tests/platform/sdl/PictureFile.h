@@ -1,31 +1,20 @@
 #pragma once
-// Pictures the programs wrote, read back for the picture tests: PNG files decoded with
-// stb_image, pixels looked up at engine screen points (y up), colours compared with tolerances.
+// Pictures the programs wrote, read back for the picture tests: PNG files decoded by the game's
+// own reader, pixels looked up at engine screen points (y up), colours compared with tolerances.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Camera.h"
+#include "platform/headless/PngFile.h"
 
 namespace Tessera::Testing {
 
@@ -57,12 +46,10 @@ struct PngPicture {
 // The file's picture; empty, with a failure, when it cannot be read.
 inline PngPicture LoadPng(const std::filesystem::path& png) {
   PngPicture pic;
-  int channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3),
-                                                 stbi_image_free);
-  EXPECT_NE(data, nullptr) << png << ": " << stbi_failure_reason();
-  if (!data) return {};
-  pic.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
+  std::string error;
+  const bool read = Platform::PngFile::Read(png.string(), pic.width, pic.height, pic.rgb, &error);
+  EXPECT_TRUE(read) << png << ": " << error;
+  if (!read) return {};
   return pic;
 }
 
