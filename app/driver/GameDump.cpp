@@ -1,7 +1,6 @@
 #include "app/driver/GameDump.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -178,10 +177,7 @@ void DumpSettings(json& out) {
 
 json ClockJson() {
   const std::int64_t now = Engine::WallClock::Now();
-  const Engine::CivilDateTime t = Engine::WallClock::ToLocal(now);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return {{"now", text}, {"instant", now}, {"injected", Engine::WallClock::IsInjected()}};
+  return {{"now", Engine::WallClock::FormatIso(Engine::WallClock::ToLocal(now))}, {"instant", now}, {"injected", Engine::WallClock::IsInjected()}};
 }
 
 void DumpGame(json& out) {

@@ -1,7 +1,6 @@
 #include "app/driver/ServiceDump.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -76,12 +75,6 @@ json AdsJson() {
                  {"rect", banner && banner->Visible() ? ScreenRect(banner->strip.Get()) : json()}};
   return a;
 }
-std::string IsoUtc(std::int64_t instant) {
-  const Engine::CivilDateTime c = Engine::WallClock::ToUtc(instant);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day, c.hour, c.minute, c.second);
-  return text;
-}
 
 // The reminders: pending ones in the order scheduled, with their due times (UTC) and the seconds
 // left; the delivered ones of this process, oldest first.
@@ -90,10 +83,10 @@ json RemindersJson() {
   json r;
   r["pending"] = json::array();
   for (const Engine::LocalNotification& n : Engine::LocalNotifications::Pending())
-    r["pending"].push_back({{"due", IsoUtc(n.due)}, {"in", n.due - now}, {"title", n.title}, {"message", n.message}});
+    r["pending"].push_back({{"due", Engine::WallClock::FormatIsoUtc(n.due)}, {"in", n.due - now}, {"title", n.title}, {"message", n.message}});
   r["delivered"] = json::array();
   for (const Engine::DeliveredNotification& d : Engine::LocalNotifications::Delivered())
-    r["delivered"].push_back({{"due", IsoUtc(d.notification.due)},
+    r["delivered"].push_back({{"due", Engine::WallClock::FormatIsoUtc(d.notification.due)},
                               {"message", d.notification.message},
                               {"shown", d.shown},
                               {"whileClosed", d.whileClosed}});

@@ -73,6 +73,12 @@ CivilDateTime WallClock::ToUtc(std::int64_t instant) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+std::string WallClock::FormatIso(const CivilDateTime& d) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+  return text;
+}
+
 std::string WallClock::FormatFixed(const CivilDateTime& d) {
   char text[40];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", d.month, d.day, d.year, d.hour, d.minute, d.second);

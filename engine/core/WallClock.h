@@ -48,6 +48,10 @@ public:
   // "YYYY-MM-DDTHH:MM:SS" (or "YYYY-MM-DD") as local time, with an optional "Z" or "+HH:MM" /
   // "-HH:MM" that makes it an exact instant. Nullopt for anything else.
   static std::optional<std::int64_t> ParseIso(const std::string& text);
+  // "YYYY-MM-DDTHH:MM:SS", the form ParseIso reads as that local date and time.
+  static std::string FormatIso(const CivilDateTime& date);
+  // The instant as "YYYY-MM-DDTHH:MM:SSZ", in UTC.
+  static std::string FormatIsoUtc(std::int64_t instant) { return FormatIso(ToUtc(instant)) + "Z"; }
 
   // The store's one form of a date and time, "MM/dd/yyyy HH:mm:ss", whatever the language.
   static std::string FormatFixed(const CivilDateTime& date);

@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/data/NumberText.h"
 #include "engine/services/MainLoopQueue.h"
 
@@ -29,14 +29,11 @@ const char* DependencyStatusName(DependencyStatus status) {
 }
 
 namespace {
+// The system's time, not the injected clock.
 std::string UtcNow() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return buf;
+  return WallClock::FormatIsoUtc(std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
 }
 
 void AppendJsonString(std::string& out, const std::string& s) {

@@ -3,6 +3,7 @@
 // request a day later, and the canvas match by the screen's shape.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -96,6 +97,30 @@ TEST(DateBookkeeping, DatesAreReadInTheFixedFormOrIso8601AndNothingElse) {
     }
   }
   EXPECT_EQ(DateTimeManager::FormatDate({2026, 3, 9, 0, 0, 0}), "03/09/2026 00:00:00");
+}
+
+TEST(DateBookkeeping, TheDumpsIsoDatesAreWhatTheClockReadsBack) {
+  InTimeZone zone(kCentralEurope);
+  const struct {
+    std::int64_t instant;
+    const char* utc;
+    const char* local;
+  } cases[] = {
+      {0, "1970-01-01T00:00:00Z", "1970-01-01T01:00:00"},
+      {1772366400, "2026-03-01T12:00:00Z", "2026-03-01T13:00:00"},
+      {1782863999, "2026-06-30T23:59:59Z", "2026-07-01T01:59:59"},  // summer time: two hours ahead
+      {1835395200, "2028-02-29T00:00:00Z", "2028-02-29T01:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utc);
+    EXPECT_EQ(Engine::WallClock::FormatIsoUtc(c.instant), c.utc);
+    EXPECT_EQ(Engine::WallClock::FormatIso(Engine::WallClock::ToLocal(c.instant)), c.local);
+    EXPECT_EQ(Engine::WallClock::ParseIso(c.utc), c.instant);
+    EXPECT_EQ(Engine::WallClock::ParseIso(c.local), c.instant);
+  }
+  Engine::Log::SetEcho(false);
+  Driver d{Driver::Options{}};
+  EXPECT_EQ(Ok(d, "clock set 2026-03-01T12:00:00Z")["clock"]["now"], "2026-03-01T13:00:00");
 }
 
 TEST(DateBookkeeping, DaysBetweenStartsAreCalendarDaysAcrossDaylightSavingChanges) {
