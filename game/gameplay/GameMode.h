@@ -11,6 +11,12 @@ const char* ModeName(GameMode mode);
 // Reads a mode name or its number ("hexa" or "3"); false for anything else.
 bool ParseGameMode(const std::string& text, GameMode& out);
 
+// The scores kept per mode: the last game's and the best.
+enum class ScoreKind { last = 0, best = 1 };
+// Their store keys, "lastscore_classic", "bestscore_hexa" and the like: the one place that names
+// them (the count-up writes them, the play screen and the leaderboard read them).
+const std::string& ScoreKey(ScoreKind kind, GameMode mode);
+
 enum class UpcomingBlockFillMode : int { AddNewOnAllEmpty = 0, AddNewOnAnyUse = 1 };
 
 }  // namespace Zorvik::Plenthor

@@ -44,22 +44,6 @@ BlockData* FindCell(int row, int column) {
   return board ? board->FindBlock(row, column) : nullptr;
 }
 
-// "lastscore_classic", "bestscore_hexa" and the like, made once: each count-up stores under its
-// mode's keys.
-enum class ScoreKind { last = 0, best = 1 };
-const std::string& ScoreKey(ScoreKind kind, GameMode mode) {
-  static const std::array<std::array<std::string, 5>, 2> keys = [] {
-    std::array<std::array<std::string, 5>, 2> k;
-    for (std::size_t i = 0; i < 5; ++i) {
-      k[0][i] = std::string("lastscore_") + ModeName(static_cast<GameMode>(i));
-      k[1][i] = std::string("bestscore_") + ModeName(static_cast<GameMode>(i));
-    }
-    return k;
-  }();
-  const auto i = static_cast<std::size_t>(mode);
-  return keys[static_cast<std::size_t>(kind)][i < 5 ? i : 0];
-}
-
 }  // namespace
 
 void GamePlay::Awake() {

@@ -12,7 +12,7 @@ void LeaderboardCard::OnEnable() {
     Engine::Text* text = row.score.Get();
     if (!text) continue;
     // A tampered store may hold anything: a negative best is no score at all.
-    const int best = Engine::Prefs::GetInt(std::string("bestscore_") + ModeName(row.mode), 0);
+    const int best = Engine::Prefs::GetInt(ScoreKey(ScoreKind::best, row.mode), 0);
     text->text = std::to_string(best > 0 ? best : 0);
   }
 }
