@@ -109,11 +109,7 @@ bool HeadlessDevice::SavePicture(const std::string& path, const Picture& picture
 }
 
 bool HeadlessDevice::LoadPicture(const std::string& path, Picture& out) {
-  if (passOn) return passOn->LoadPicture(path, out);
-  std::string error;
-  if (PngFile::Read(path, out.width, out.height, out.rgb, &error)) return true;
-  Log::Error("picture not read: " + error);
-  return false;
+  return passOn ? passOn->LoadPicture(path, out) : PngFile::Load(path, out);
 }
 
 std::vector<HeadlessDevice::Share> HeadlessDevice::TakeShares() {

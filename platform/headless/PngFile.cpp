@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wconversion"
 #pragma GCC diagnostic ignored "-Wsign-conversion"
@@ -77,6 +79,23 @@ std::vector<std::uint8_t> PngFile::Encode(int width, int height, const std::vect
     if (error) *error = "the picture could not be encoded";
   }
   return out;
+}
+
+bool PngFile::Load(const std::string& path, Engine::Picture& out) {
+  std::string error;
+  if (Read(path, out.width, out.height, out.rgb, &error)) return true;
+  Engine::Log::Error("picture not read: " + error);
+  return false;
+}
+
+bool PngFile::Save(const std::string& path, const Engine::Picture& picture) {
+  std::string error;
+  if (path.empty())
+    error = "no data folder";
+  else if (Write(path, picture.width, picture.height, picture.rgb, &error))
+    return true;
+  Engine::Log::Error("the picture was not saved: " + error);
+  return false;
 }
 
 bool PngFile::Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb, std::string* error) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/Picture.h"
+
 namespace Platform {
 
 class PngFile {
@@ -18,6 +20,10 @@ public:
   // A picture file (PNG, or another format stb_image reads) decoded into RGB rows from the top.
   // False (with the reason) for a missing, unreadable, oversized or undecodable file.
   static bool Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb, std::string* error);
+  // A device's reading and saving of a picture file: Read into `out`, or Write of `picture` at
+  // `path` (none: "no data folder"); false, with the reason in the log, when it failed.
+  static bool Load(const std::string& path, Engine::Picture& out);
+  static bool Save(const std::string& path, const Engine::Picture& picture);
   // Rows bottom first (as GL and render targets keep them) turned into rows top first.
   static std::vector<std::uint8_t> FlipRows(int width, int height, const std::vector<std::uint8_t>& rgb);
 };

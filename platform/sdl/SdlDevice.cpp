@@ -304,20 +304,6 @@ ShareResult SdlDevice::ShareText(const std::string& text) {
   return {ShareResult::Kind::TextCopied, "clipboard"};
 }
 
-bool SdlDevice::SavePicture(const std::string& path, const Picture& picture) {
-  std::string error;
-  if (path.empty()) error = "no data folder";
-  else if (PngFile::Write(path, picture.width, picture.height, picture.rgb, &error)) return true;
-  Log::Error("the picture was not saved: " + error);
-  return false;
-}
-
-bool SdlDevice::LoadPicture(const std::string& path, Picture& out) {
-  std::string error;
-  if (PngFile::Read(path, out.width, out.height, out.rgb, &error)) return true;
-  Log::Error("picture not read: " + error);
-  return false;
-}
 
 std::string SdlDevice::DeviceId() const {
   if (deviceId_.empty()) deviceId_ = StoredDeviceId();

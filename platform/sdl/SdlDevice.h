@@ -16,6 +16,7 @@
 #include "platform/audio/EarlySounds.h"
 #include "platform/audio/Mixer.h"
 #include "platform/common/DeviceFacts.h"
+#include "platform/headless/PngFile.h"
 
 namespace Platform::Sdl {
 
@@ -58,8 +59,8 @@ public:
   // put on the clipboard.
   Engine::ShareResult SharePicture(const Engine::Picture& picture) override;
   Engine::ShareResult ShareText(const std::string& text) override;
-  bool SavePicture(const std::string& path, const Engine::Picture& picture) override;
-  bool LoadPicture(const std::string& path, Engine::Picture& out) override;
+  bool SavePicture(const std::string& path, const Engine::Picture& picture) override { return PngFile::Save(path, picture); }
+  bool LoadPicture(const std::string& path, Engine::Picture& out) override { return PngFile::Load(path, out); }
   std::string DeviceId() const override;
   std::string SystemLanguage() const override;
   Engine::Vec2 ScreenSize() const override { return screenSize_; }

@@ -78,19 +78,14 @@ ShareResult WebDevice::SharePicture(const Picture& picture) {
 ShareResult WebDevice::ShareText(const std::string& text) { return Shared(ShareInPage(nullptr, 0, text.c_str(), ""), ""); }
 
 bool WebDevice::SavePicture(const std::string& path, const Picture& picture) {
+  if (!PngFile::Save(path, picture)) return false;
   std::string error;
-  if (path.empty()) {
-    error = "no data folder";
-  } else if (PngFile::Write(path, picture.width, picture.height, picture.rgb, &error)) {
-    const std::vector<std::uint8_t> png = PngFile::Encode(picture.width, picture.height, picture.rgb, &error);
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    // The page's files are out of the player's reach: the picture is also offered as a download.
-    if (png.empty() || !DownloadInPage(png.data(), static_cast<int>(png.size()), name.c_str()))
-      Log::Error("the picture " + path + " was saved in the page but could not be downloaded");
-    return true;
-  }
-  Log::Error("the picture was not saved: " + error);
-  return false;
+  const std::vector<std::uint8_t> png = PngFile::Encode(picture.width, picture.height, picture.rgb, &error);
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  // The page's files are out of the player's reach: the picture is also offered as a download.
+  if (png.empty() || !DownloadInPage(png.data(), static_cast<int>(png.size()), name.c_str()))
+    Log::Error("the picture " + path + " was saved in the page but could not be downloaded");
+  return true;
 }
 
 std::string WebDevice::DeviceId() const {

@@ -19,6 +19,7 @@
 #include "platform/audio/ClipsInTurn.h"
 #include "platform/audio/EarlySounds.h"
 #include "platform/audio/Mixer.h"
+#include "platform/headless/PngFile.h"
 
 namespace Platform::Web {
 
@@ -52,6 +53,7 @@ public:
   Engine::ShareResult ShareText(const std::string& text) override;
   // Written into the page's file system at `path` and offered as a download of that name.
   bool SavePicture(const std::string& path, const Engine::Picture& picture) override;
+  bool LoadPicture(const std::string& path, Engine::Picture& out) override { return PngFile::Load(path, out); }
 
   void SetScreenSize(Engine::Vec2 size) { screenSize_ = size; }
 
