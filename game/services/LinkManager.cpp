@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
+#include "game/screens/KeptWindow.h"
 #include "game/services/WebLink.h"
 
 namespace Zorvik::Plus {
@@ -27,23 +28,11 @@ void LinkManager::UIShow() {
   if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
 }
 
-void LinkManager::UIHide() {
-  if (!IsOpen()) return;
-  if (!Plenthor::PassInputGate(0.5f)) return;
-  Plenthor::PlayClick();
-  GameController* root = GameController::instance.Get();
-  if (!root || !root->BackIfOnTop(GetObject())) CloseWindow();
-}
+void LinkManager::UIHide() { Plenthor::KeptWindow::OnCloseButton(GetObject(), UI.Get()); }
 
-void LinkManager::CloseWindow() {
-  if (Engine::Object* window = UI.Get()) window->SetActive(false);
-  if (GameController* root = GameController::instance.Get()) root->RemoveWindow(GetObject());
-}
+void LinkManager::CloseWindow() { Plenthor::KeptWindow::Close(GetObject(), UI.Get()); }
 
-bool LinkManager::IsOpen() const {
-  const Engine::Object* window = UI.Get();
-  return window && window->ActiveSelf();
-}
+bool LinkManager::IsOpen() const { return Plenthor::KeptWindow::IsOpen(UI.Get()); }
 
 void LinkManager::OpenLink() {
   if (!Plenthor::PassInputGate(0.5f)) return;

@@ -9,6 +9,7 @@
 #include "engine/services/DeviceServices.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
+#include "game/screens/KeptWindow.h"
 
 namespace Zorvik::Plus {
 
@@ -105,23 +106,11 @@ void TransManager::UIShow() {
   if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
 }
 
-void TransManager::UIHide() {
-  if (!IsOpen()) return;
-  if (!Plenthor::PassInputGate(0.5f)) return;
-  Plenthor::PlayClick();
-  GameController* root = GameController::instance.Get();
-  if (!root || !root->BackIfOnTop(GetObject())) CloseWindow();
-}
+void TransManager::UIHide() { Plenthor::KeptWindow::OnCloseButton(GetObject(), TransUI.Get()); }
 
-void TransManager::CloseWindow() {
-  if (Engine::Object* window = TransUI.Get()) window->SetActive(false);
-  if (GameController* root = GameController::instance.Get()) root->RemoveWindow(GetObject());
-}
+void TransManager::CloseWindow() { Plenthor::KeptWindow::Close(GetObject(), TransUI.Get()); }
 
-bool TransManager::IsOpen() const {
-  const Engine::Object* window = TransUI.Get();
-  return window && window->ActiveSelf();
-}
+bool TransManager::IsOpen() const { return Plenthor::KeptWindow::IsOpen(TransUI.Get()); }
 
 std::vector<std::string> TransManager::OfferedLanguages() const {
   std::vector<std::string> names;
