@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/services/WebAddress.h"
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
 
@@ -13,9 +14,8 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.comp
 }  // namespace
 
 bool ReviewDailogue::IsStorePageUrl(const std::string& url) {
-  for (const char c : url)
-    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f' || c == '"' || c == '\\' || c == '<' || c == '>') return false;
-  // The host must be the store's own: no user part, no other host that merely starts alike.
+  if (!Engine::IsWebAddress(url)) return false;
+  // The host must be the store's own, not another that merely starts alike.
   for (const char* store : {"https://play.google.com/", "https://apps.apple.com/"})
     if (StartsWith(url, store)) return true;
   return false;

@@ -17,8 +17,8 @@ public:
   void OnYesButtonPressed();
   void OnNextTimeButtonPressed();
 
-  // Whether `url` may be handed to the system: an https address of a known store, with no
-  // spaces or control characters.
+  // Whether `url` may be handed to the system: a web address (Engine::IsWebAddress) among a known
+  // store's https pages.
   static bool IsStorePageUrl(const std::string& url);
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
+#include "engine/services/WebAddress.h"
 
 namespace Platform {
 namespace {
@@ -105,6 +106,15 @@ std::string StoredDeviceId() {
   Engine::Prefs::SetString(kDeviceIdKey, id);
   Engine::Prefs::Flush();  // kept from the first run on, even if this run does not end in order
   return id;
+}
+
+bool MayOpenAddress(const std::string& url) {
+  if (!Engine::IsOpenableAddress(url)) {
+    Engine::Log::Error("not opening " + Engine::PrintableAddress(url) + ": only web and mail addresses are opened");
+    return false;
+  }
+  Engine::Log::Info("opening " + url);
+  return true;
 }
 
 }  // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
 // What every real device says about itself the same way, whatever its system: the game's name
-// of a language from its ISO 639-1 code (and country), and the installation's id kept in the
-// store. The desktop and the browser page both answer through these.
+// of a language from its ISO 639-1 code (and country), the installation's id kept in the store,
+// and which addresses it opens. The desktop and the browser page both answer through these.
 #include <string>
 
 namespace Platform {
@@ -21,5 +21,9 @@ bool IsValidDeviceId(const std::string& id);
 // The id kept in the store, made (and written at once) on the first run or when the stored one is
 // malformed. The store must be open.
 std::string StoredDeviceId();
+
+// Whether a device passes `url` on to the system's opener: only a web or mail address
+// (Engine::IsOpenableAddress). Either way a line says so in the log.
+bool MayOpenAddress(const std::string& url);
 
 }  // namespace Platform

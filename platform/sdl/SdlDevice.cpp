@@ -141,6 +141,7 @@ void SDLCALL SdlDevice::AudioCallback(void* user, Uint8* stream, int len) {
 void SdlDevice::MakeClips() {
   if (clipsMade_) return;
   clipsMade_ = true;
+  ReportMissingSounds();
   // The sources need only the clips' lengths, known without making a clip; the clips themselves
   // are read back or made on workers, so that no frame waits for them (even without a sound
   // device: the same sounds go silent then).
@@ -236,37 +237,8 @@ void SdlDevice::CloseAudio() {
   }
 }
 
-void SdlDevice::ReportMissing(const std::string& clip) {
-  // Once a name: a game asking every frame for a sound that is not there would flood the log.
-  if (!clipsMade_ || clip.empty() || !reportedMissing_.insert(clip).second) return;
-  Log::Error("no sound named " + clip);
-}
-
-void SdlDevice::PlayClip(const std::string& clip, float volume) {
-  // Asked for before its clip arrived: played when it does, from where it would have got to.
-  if (early_.HoldPlay(clip, volume, Time::unscaledTime())) return;
-  // Timed by the frame that asked: sounds asked for at even times play evenly.
-  if (!mixer_.Play(clip, volume, Time::unscaledTime())) ReportMissing(clip);
-}
-
-void SdlDevice::StartMusic(const std::string& clip, float volume, bool loop) {
-  if (early_.HoldMusic(mixer_, clip, volume, loop)) return;
-  if (!mixer_.StartMusic(clip, volume, loop)) ReportMissing(clip);
-}
-
-void SdlDevice::StopMusic() {
-  early_.ForgetMusic();
-  mixer_.StopMusic();
-}
-
 void SdlDevice::OpenURL(const std::string& url) {
-  // Only web and mail addresses go to the system: anything else could start a local program.
-  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-  if (!web || url.find_first_of(" \n\r\t") != std::string::npos) {
-    Log::Error("not opening " + url + ": only web and mail addresses are opened");
-    return;
-  }
-  Log::Info("opening " + url);
+  if (!MayOpenAddress(url)) return;
   if (SDL_OpenURL(url.c_str()) != 0) Log::Error("the system could not open " + url + ": " + SDL_GetError());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's device services: sound through the engine's mixer on an SDL audio device,
+// The desktop's device services: sound through our mixer on an SDL audio device,
 // addresses opened in the system's browser, an id of this installation kept in the store, the
 // system language from the user's preferred locales.
 // Without a sound device the game runs silent (one line in the log); nothing here ever fails.
@@ -8,19 +8,18 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/services/DeviceServices.h"
-#include "platform/audio/EarlySounds.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SoundDevice.h"
 #include "platform/common/DeviceFacts.h"
 #include "platform/headless/PngFile.h"
 
 namespace Platform::Sdl {
 
-class SdlDevice final : public Engine::DeviceServices {
+class SdlDevice final : public Audio::SoundDevice {
 public:
   // The store key of the installation's id.
   static constexpr const char* kDeviceIdKey = Platform::kDeviceIdKey;
@@ -49,11 +48,7 @@ public:
   void FinishClips();
   void CloseAudio();
   bool HasSound() const { return audioDevice_ != 0; }
-  Audio::Mixer& GetMixer() { return mixer_; }
 
-  void PlayClip(const std::string& clip, float volume) override;
-  void StartMusic(const std::string& clip, float volume, bool loop) override;
-  void StopMusic() override;
   void OpenURL(const std::string& url) override;
   // No share sheet on the desktop: the picture is saved in the user's pictures folder, the text
   // put on the clipboard.
@@ -80,7 +75,6 @@ public:
 
 private:
   static void SDLCALL AudioCallback(void* user, Uint8* stream, int len);
-  void ReportMissing(const std::string& clip);
   // A clip made or read back, and what went wrong with its kept copy (logged on the game thread).
   struct MadeClip {
     std::shared_ptr<const Audio::SoundClip> clip;
@@ -88,7 +82,6 @@ private:
   };
   void TakeClip(const std::string& name, MadeClip made);
   void StartWorkers();
-  Audio::Mixer mixer_;
   SDL_AudioDeviceID audioDevice_ = 0;
   bool audioInitialised_ = false;
   bool clipsMade_ = false;
@@ -97,9 +90,7 @@ private:
   Engine::Vec2 screenSize_{540, 960};
   Engine::NetworkReachability reachability_ = Engine::NetworkReachability::ViaLocalAreaNetwork;
   bool quitRequested_ = false;
-  std::set<std::string> reportedMissing_;
   std::map<std::string, std::future<MadeClip>> making_;
-  Audio::EarlySounds early_;  // sounds asked for while their clips were still being made
   std::future<void> shortClipsWorker_;
   bool workersStarted_ = false;
   int framesSeen_ = 0;  // Update calls before the workers started

@@ -14,7 +14,7 @@
 namespace Platform::Web {
 using namespace Engine;
 namespace {
-// The address has been checked: a web or mail address, no quotes or spaces.
+// The address has been checked (MayOpenAddress): a web or mail address, no quotes or spaces.
 EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(int, BrowserOnline, (), { return navigator.onLine ? 1 : 0; });
 // The browser's languages, most preferred first, one per line.
@@ -115,35 +115,8 @@ float* WebDevice::Mix(int frames) {
   return block_.data();
 }
 
-void WebDevice::ReportMissing(const std::string& clip) {
-  if (clip.empty() || !reportedMissing_.insert(clip).second) return;
-  Log::Error("no sound named " + clip);
-}
-
-void WebDevice::PlayClip(const std::string& clip, float volume) {
-  if (early_.HoldPlay(clip, volume, Time::unscaledTime())) return;
-  if (!mixer_.Play(clip, volume, Time::unscaledTime())) ReportMissing(clip);
-}
-
-void WebDevice::StartMusic(const std::string& clip, float volume, bool loop) {
-  if (early_.HoldMusic(mixer_, clip, volume, loop)) return;
-  if (!mixer_.StartMusic(clip, volume, loop)) ReportMissing(clip);
-}
-
-void WebDevice::StopMusic() {
-  early_.ForgetMusic();
-  mixer_.StopMusic();
-}
-
 void WebDevice::OpenURL(const std::string& url) {
-  // Only web and mail addresses: anything else (javascript:, data:, file:) could run in the page.
-  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-  if (!web || url.find_first_of(" \n\r\t\"'<>\\") != std::string::npos) {
-    Log::Error("not opening " + url + ": only web and mail addresses are opened");
-    return;
-  }
-  Log::Info("opening " + url);
-  OpenInNewTab(url.c_str());
+  if (MayOpenAddress(url)) OpenInNewTab(url.c_str());
 }
 
 NetworkReachability WebDevice::Reachability() const {

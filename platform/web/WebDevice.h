@@ -11,33 +11,31 @@
 // once (the long music clip only on a frame with nothing new to draw). A sound asked for before
 // its clip is made starts when it is, as far into the clip as it would have got (one that would
 // have ended by then is not played); music asked for early starts from its beginning.
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/services/DeviceServices.h"
 #include "platform/audio/ClipsInTurn.h"
-#include "platform/audio/EarlySounds.h"
-#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundDevice.h"
 #include "platform/headless/PngFile.h"
 
 namespace Platform::Web {
 
-class WebDevice final : public Engine::DeviceServices {
+class WebDevice final : public Audio::SoundDevice {
 public:
   WebDevice() = default;
 
   // Registers every clip's length; from then on sounds asked for wait for their clips.
-  void RegisterClips() { clips_.Register(); }
+  void RegisterClips() {
+    clips_.Register();
+    ReportMissingSounds();
+  }
   // Makes the next clip still to make; a slow one only when `idle` (a frame with nothing new to
   // draw). False when none was made.
   bool MakeNextClip(bool idle);
   // The audio context's request: `frames` interleaved stereo frames, in a buffer this device owns.
   float* Mix(int frames);
 
-  void PlayClip(const std::string& clip, float volume) override;
-  void StartMusic(const std::string& clip, float volume, bool loop) override;
-  void StopMusic() override;
   void OpenURL(const std::string& url) override;
   std::string DeviceId() const override;
   // The first of the browser's languages the game knows (navigator.languages), else English.
@@ -57,17 +55,10 @@ public:
 
   void SetScreenSize(Engine::Vec2 size) { screenSize_ = size; }
 
-  Audio::Mixer& GetMixer() { return mixer_; }
-
 private:
-  void ReportMissing(const std::string& clip);
-
   mutable std::string deviceId_;
   Engine::Vec2 screenSize_{1080, 1920};
-  Audio::Mixer mixer_{2};
   std::vector<float> block_;
-  std::set<std::string> reportedMissing_;
-  Audio::EarlySounds early_;  // sounds asked for before their clips were made
   Audio::ClipsInTurn clips_{mixer_, early_};
 };
 
