@@ -211,7 +211,7 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
           !list.RenderRequests().empty()) {
         platform.Draw(list);
         if (capture && stats.frames == options.frames) ok = platform.Capture(options.screenshotPath, error);
-        platform.Present();
+        platform.Present(stats.timeFrames);
         presented = true;
         ++stats.framesDrawn;
         drawnSignature = signature;
@@ -261,7 +261,7 @@ public:
     app.Step(kFixedFrame);
     ++stats_.frames;
     if (Draw(app)) {
-      platform_.Present();
+      platform_.Present(stats_.timeFrames);
       ++stats_.framesDrawn;
       if (stats_.firstFrameShown == std::chrono::steady_clock::time_point{})
         stats_.firstFrameShown = std::chrono::steady_clock::now();

@@ -52,6 +52,10 @@ struct Fnv {
 
 // A frame whose changed pixels are more than this share of the drawable is drawn whole.
 constexpr double kMostOfTheScreen = 0.6;
+// The changed area is redrawn as at most this many boxes (each a pass of the list under a scissor).
+constexpr std::size_t kMostDamageBoxes = 4;
+// Boxes this close (in pixels) are joined: a pass of its own would save next to nothing.
+constexpr int kJoinGap = 16;
 
 float ColumnLength(float a, float b) { return std::sqrt(a * a + b * b); }
 
@@ -85,6 +89,7 @@ void Renderer::Release() {
   if (kept_) kept_->Free();
   kept_.reset();
   lastMarks_.clear();
+  havePicture_ = false;
   layouts_.clear();
   ready_ = false;
 }
@@ -276,9 +281,43 @@ void Renderer::DrawItemOf(const DrawItem& item, const Projection& projection) {
   }
 }
 
-void Renderer::DrawPass(const DrawList& list, const Projection& projection) {
+void Renderer::DrawPass(const DrawList& list, const Projection& projection, Color background, bool paintBackground) {
+  // Most screens start with a backdrop the size of the view: a clear gives the same pixels, and
+  // whatever lies under it need not be drawn at all (on a software renderer this halves the pixels
+  // a whole frame shades).
+  const std::vector<DrawItem>& items = list.Items();
+  std::size_t from = 0;
+  float clear[3] = {Clamp01(background.r), Clamp01(background.g), Clamp01(background.b)};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    Paint paint{};
+    if (item.kind != DrawItem::Kind::Rect || item.world.b != 0 || item.world.c != 0 || !ToPaint(item.color, paint) ||
+        paint.a != 255)
+      continue;
+    const Vec2 a = projection.ToClip(item.world.Apply({item.min.x, item.min.y, 0}));
+    const Vec2 b = projection.ToClip(item.world.Apply({item.min.x + item.size.x, item.min.y + item.size.y, 0}));
+    if (std::min(a.x, b.x) > -1 || std::max(a.x, b.x) < 1 || std::min(a.y, b.y) > -1 || std::max(a.y, b.y) < 1) continue;
+    from = i + 1;
+    clear[0] = paint.r / 255.0f, clear[1] = paint.g / 255.0f, clear[2] = paint.b / 255.0f;
+  }
   batch_->Begin();
-  for (const DrawItem& item : list.Items()) DrawItemOf(item, projection);
+  if (paintBackground) {
+    // A clear inside a small scissor costs llvmpipe a shader of its own, compiled on first use;
+    // an opaque quad is drawn by the shader every item uses.
+    const AtlasRegion white = atlas_->White(0);
+    if (white.Valid()) {
+      const float u = (white.u0 + white.u1) * 0.5f, v = (white.v0 + white.v1) * 0.5f;
+      const auto byte = [](float f) { return static_cast<std::uint8_t>(std::lround(f * 255.0f)); };
+      const std::uint8_t r = byte(clear[0]), g = byte(clear[1]), b = byte(clear[2]);
+      const QuadVertex corners[4] = {
+          {-1, 1, u, v, r, g, b, 255}, {1, 1, u, v, r, g, b, 255}, {1, -1, u, v, r, g, b, 255}, {-1, -1, u, v, r, g, b, 255}};
+      batch_->Add(white.texture, corners);
+    }
+  } else {
+    glClearColor(clear[0], clear[1], clear[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  for (std::size_t i = from; i < items.size(); ++i) DrawItemOf(items[i], projection);
   batch_->Flush();
 }
 
@@ -296,10 +335,7 @@ void Renderer::RenderIntoTarget(const DrawList& list, Camera& camera, RenderTarg
   }
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
-  const Color bg = camera.backgroundColor;
-  glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  DrawPass(list, Projection::For(&camera, w, h));
+  DrawPass(list, Projection::For(&camera, w, h), camera.backgroundColor, false);
   // GL reads rows bottom first, which is how a render target keeps them.
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -314,7 +350,7 @@ void Renderer::RenderIntoTarget(const DrawList& list, Camera& camera, RenderTarg
 }
 
 void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight,
-                        const int* damage) {
+                        const std::vector<Box>* damage) {
   const Camera* camera = list.MainCamera();
   const bool drawable = drawableWidth > 0 && drawableHeight > 0;
   const int x0 = std::max(viewport.x, 0), y0 = std::max(viewport.y, 0);
@@ -332,20 +368,22 @@ void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWid
     // The whole viewport maps the camera's view, even where it hangs over the drawable's edge;
     // the scissor keeps the bars black.
     glViewport(viewport.x, viewport.y, std::min(viewport.width, maxViewport_[0]), std::min(viewport.height, maxViewport_[1]));
-    if (damage) {
-      // Only the changed pixels: the bars around the viewport never change within one size.
-      const int dx0 = std::max(x0, damage[0]), dy0 = std::max(y0, damage[1]);
-      const int dx1 = std::min(x1, damage[2]), dy1 = std::min(y1, damage[3]);
-      if (dx1 <= dx0 || dy1 <= dy0) return;
-      glScissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
-    } else {
-      glScissor(x0, y0, x1 - x0, y1 - y0);
-    }
-    glEnable(GL_SCISSOR_TEST);
     const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-    glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawPass(list, Projection::For(camera, viewport.width, viewport.height));
+    const Projection projection = Projection::For(camera, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    if (!damage) {
+      glScissor(x0, y0, x1 - x0, y1 - y0);
+      DrawPass(list, projection, bg, false);
+    } else {
+      // Only the changed pixels: the bars around the viewport never change within one size.
+      for (const Box& box : *damage) {
+        const int dx0 = std::max(x0, box.x0), dy0 = std::max(y0, box.y0);
+        const int dx1 = std::min(x1, box.x1), dy1 = std::min(y1, box.y1);
+        if (dx1 <= dx0 || dy1 <= dy0) continue;
+        glScissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
+        DrawPass(list, projection, bg, true);
+      }
+    }
     glDisable(GL_SCISSOR_TEST);
   }
 }
@@ -353,11 +391,70 @@ void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWid
 void Renderer::SetRedrawChangesOnly(bool on) {
   changesOnly_ = on;
   lastMarks_.clear();
+  havePicture_ = false;
   if (!on && kept_) {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     kept_->Free(static_cast<std::uint32_t>(bound == static_cast<GLint>(kept_->framebuffer) ? 0 : bound));
     kept_.reset();
+  }
+}
+
+void Renderer::SetScreenKeepsPicture(bool on) {
+  if (on == screenKeeps_) return;
+  screenKeeps_ = on;
+  havePicture_ = false;
+}
+
+void Renderer::AddDamage(Box box) {
+  const auto join = [](const Box& a, const Box& b) {
+    return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  };
+  for (;;) {
+    // Whatever touches the box (or nearly) becomes part of it; the union may touch more.
+    bool joined = false;
+    for (std::size_t i = 0; i < damage_.size(); ++i) {
+      const Box& d = damage_[i];
+      if (d.x0 - kJoinGap < box.x1 && box.x0 - kJoinGap < d.x1 && d.y0 - kJoinGap < box.y1 && box.y0 - kJoinGap < d.y1) {
+        box = join(box, d);
+        damage_[i] = damage_.back();
+        damage_.pop_back();
+        joined = true;
+        break;
+      }
+    }
+    if (joined) continue;
+    if (damage_.size() < kMostDamageBoxes) {
+      damage_.push_back(box);
+      return;
+    }
+    // One box too many: the pair (the new one included) whose union adds the fewest pixels.
+    std::size_t best = 0;
+    long long bestWaste = -1;
+    bool withNew = true;
+    for (std::size_t i = 0; i < damage_.size(); ++i) {
+      const long long waste = join(damage_[i], box).Area() - damage_[i].Area() - box.Area();
+      if (bestWaste < 0 || waste < bestWaste) best = i, bestWaste = waste, withNew = true;
+      for (std::size_t j = i + 1; j < damage_.size(); ++j) {
+        const long long w = join(damage_[i], damage_[j]).Area() - damage_[i].Area() - damage_[j].Area();
+        if (w < bestWaste) best = i * damage_.size() + j, bestWaste = w, withNew = false;
+      }
+    }
+    if (withNew) {
+      box = join(box, damage_[best]);
+      damage_[best] = damage_.back();
+      damage_.pop_back();
+    } else {
+      const std::size_t i = best / damage_.size(), j = best % damage_.size();
+      const Box merged = join(damage_[i], damage_[j]);
+      damage_[j] = damage_.back();
+      damage_.pop_back();
+      damage_[i] = damage_.back();
+      damage_.pop_back();
+      damage_.push_back(box);
+      box = merged;
+    }
+    // The union goes in again: it may now touch another box.
   }
 }
 
@@ -404,8 +501,13 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
   }
   scene.Text(&Localization::CurrentLanguage());
 
-  bool whole = !kept_ || kept_->width != drawableWidth || kept_->height != drawableHeight || scene.value != lastScene_;
-  if (!kept_ || kept_->width != drawableWidth || kept_->height != drawableHeight) {
+  // Where the picture is kept: the screen itself, or a framebuffer of the renderer's own (made
+  // afresh for a new size) that is copied to the screen.
+  if (screenKeeps_ && kept_) {
+    kept_->Free(screenFramebuffer);
+    kept_.reset();
+  }
+  if (!screenKeeps_ && (!kept_ || kept_->width != drawableWidth || kept_->height != drawableHeight)) {
     if (kept_) kept_->Free(screenFramebuffer);
     kept_ = std::make_unique<ColourFramebuffer>();
     std::string why;
@@ -419,14 +521,17 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
       return;
     }
   }
-  int damage[4] = {drawableWidth, drawableHeight, 0, 0};
+  const std::uint32_t target = screenKeeps_ ? screenFramebuffer : kept_->framebuffer;
+  bool whole = !havePicture_ || target != pictureTarget_ || scene.value != lastScene_;
+
+  damage_.clear();
+  stats_.redrawnPixels = 0;
   if (!whole) {
-    const auto add = [&](const ItemMark& m) {
-      if (m.x1 <= m.x0 || m.y1 <= m.y0) return;
-      damage[0] = std::min(damage[0], m.x0), damage[1] = std::min(damage[1], m.y0);
-      damage[2] = std::max(damage[2], m.x1), damage[3] = std::max(damage[3], m.y1);
-    };
     const std::size_t n = std::max(marks_.size(), lastMarks_.size());
+    const auto add = [&](const ItemMark& m) {
+      const Box box{std::max(m.x0, 0), std::max(m.y0, 0), std::min(m.x1, drawableWidth), std::min(m.y1, drawableHeight)};
+      if (box.Area() > 0) AddDamage(box);
+    };
     for (std::size_t i = 0; i < n; ++i) {
       const ItemMark* now = i < marks_.size() ? &marks_[i] : nullptr;
       const ItemMark* before = i < lastMarks_.size() ? &lastMarks_[i] : nullptr;
@@ -434,24 +539,23 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
       if (now) add(*now);
       if (before) add(*before);
     }
-    damage[0] = std::max(damage[0], 0), damage[1] = std::max(damage[1], 0);
-    damage[2] = std::min(damage[2], drawableWidth), damage[3] = std::min(damage[3], drawableHeight);
-    const long long area = damage[2] > damage[0] && damage[3] > damage[1]
-                               ? static_cast<long long>(damage[2] - damage[0]) * (damage[3] - damage[1])
-                               : 0;
-    if (static_cast<double>(area) > kMostOfTheScreen * drawableWidth * drawableHeight) whole = true;
-    stats_.redrawnPixels = area;
+    for (const Box& box : damage_) stats_.redrawnPixels += box.Area();
+    if (static_cast<double>(stats_.redrawnPixels) > kMostOfTheScreen * drawableWidth * drawableHeight) whole = true;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, kept_->framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   if (whole) {
     stats_.redrawnPixels = static_cast<long long>(drawableWidth) * drawableHeight;
     DrawMain(list, viewport, drawableWidth, drawableHeight, nullptr);
-  } else if (stats_.redrawnPixels > 0) {
-    DrawMain(list, viewport, drawableWidth, drawableHeight, damage);
+  } else if (!damage_.empty()) {
+    DrawMain(list, viewport, drawableWidth, drawableHeight, &damage_);
   }
   stats_.wholeFrame = whole;
+  stats_.damageBoxes = whole ? 1 : static_cast<int>(damage_.size());
   lastMarks_.swap(marks_);
   lastScene_ = scene.value;
+  havePicture_ = true;
+  pictureTarget_ = target;
+  if (screenKeeps_) return;
 
   // The whole kept picture onto the screen, pixel for pixel.
   glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);

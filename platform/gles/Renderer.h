@@ -75,6 +75,11 @@ public:
   // set, and changes over most of the screen are drawn whole. Off (the default), every frame is
   // drawn whole, straight into the bound framebuffer.
   void SetRedrawChangesOnly(bool on);
+  // With changes-only redraws: the bound framebuffer still holds the last frame's picture when the
+  // next frame is drawn (a pbuffer, or a window whose swaps preserve the back buffer), so the
+  // changed pixels are redrawn straight into it, with no picture of the renderer's own and no copy.
+  // Each frame must then be drawn into the same framebuffer; a different one is drawn whole.
+  void SetScreenKeepsPicture(bool on);
 
 private:
   // Colour and texture of what one component draws, premultiplied.
@@ -82,15 +87,30 @@ private:
     std::uint8_t r, g, b, a;
   };
 
-  void DrawPass(const Engine::DrawList& list, const Projection& projection);
+  // A box of pixels of the drawable, lower-left origin, x1 and y1 past its last pixel.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long long Area() const { return x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0; }
+  };
+
+  // Fills the bound framebuffer (inside the scissor, if one is set) with `background`, by a clear or
+  // (paintBackground) an opaque quad, and draws the list's items over it. Items under the last
+  // opaque plain rectangle that covers the whole view are hidden by it: they are left out, and that
+  // rectangle's colour fills the pass instead.
+  void DrawPass(const Engine::DrawList& list, const Projection& projection, Engine::Color background,
+                bool paintBackground);
   void DrawItemOf(const Engine::DrawItem& item, const Projection& projection);
   // Draws the main picture (black bars, the background, the items) into the bound framebuffer,
-  // all of it or only inside `damage` (pixels of the drawable, lower-left origin).
+  // all of it (damage null) or only inside the boxes of `damage`.
   void DrawMain(const Engine::DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight,
-                const int* damage);
-  // The kept-picture frame: finds what changed, redraws it into the kept framebuffer, copies it.
+                const std::vector<Box>* damage);
+  // The changes-only frame: finds what changed and redraws it, into the kept framebuffer (then
+  // copied to the screen) or, when the screen keeps its picture, straight into the screen.
   void RenderKept(const Engine::DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight,
                   std::uint32_t screenFramebuffer);
+  // Adds a changed box to damage_, joined with every box it touches, keeping at most a few boxes
+  // (the two whose union wastes the least are joined when there are too many).
+  void AddDamage(Box box);
   void DrawSprite(const Engine::DrawItem& item, const Projection& projection, Paint paint);
   void DrawText(const Engine::DrawItem& item, const Projection& projection, Paint paint);
   void DrawSolid(const Engine::Affine& world, const Projection& projection, Engine::Vec2 min, Engine::Vec2 max,
@@ -124,7 +144,11 @@ private:
   bool measuring_ = false;     // DrawRegion only grows measured_ instead of drawing
   float measured_[4] = {0, 0, 0, 0};  // clip-space box of the item being measured
   std::vector<ItemMark> marks_, lastMarks_;
+  std::vector<Box> damage_;
   std::uint64_t lastScene_ = 0;  // the kept picture's camera view, background, language, sizes
+  bool screenKeeps_ = false;
+  bool havePicture_ = false;         // a picture from the last changes-only frame is there to change
+  std::uint32_t pictureTarget_ = 0;  // the framebuffer it is in
   std::unique_ptr<ColourFramebuffer> kept_;
   int maxTextureSize_ = 0;
   int maxViewport_[2] = {0, 0};

@@ -11,6 +11,7 @@ struct RendererStats {
   // With changes-only redraws: whether the frame was drawn whole, and how many pixels were redrawn.
   bool wholeFrame = true;
   long long redrawnPixels = 0;
+  int damageBoxes = 0;  // the boxes the changed pixels were redrawn in (1 for a whole frame)
 };
 
 }  // namespace Platform::Gles

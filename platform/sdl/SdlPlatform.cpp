@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <vector>
@@ -16,6 +17,24 @@ namespace {
 const char* kInstallGl =
     "Tessera needs OpenGL ES 2.0 through EGL (Mesa). On Debian: sudo apt-get install libegl1 libgles2 "
     "libegl-mesa0 libgl1-mesa-dri";
+
+// Whether the window's framebuffer still holds the last frame's picture when the next one is
+// drawn. SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is; a window
+// keeps its picture when EGL preserves the back buffer across swaps. EGL is reached through SDL,
+// which loaded it (the game does not link it).
+bool ScreenKeepsPicture() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "offscreen") == 0) return true;
+  const auto currentDisplay = reinterpret_cast<PFNEGLGETCURRENTDISPLAYPROC>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+  const auto currentSurface = reinterpret_cast<PFNEGLGETCURRENTSURFACEPROC>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+  const auto querySurface = reinterpret_cast<PFNEGLQUERYSURFACEPROC>(SDL_GL_GetProcAddress("eglQuerySurface"));
+  if (!currentDisplay || !currentSurface || !querySurface) return false;
+  const EGLDisplay display = currentDisplay();
+  const EGLSurface surface = currentSurface(EGL_DRAW);
+  EGLint behaviour = 0;
+  return display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+         querySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE && behaviour == EGL_BUFFER_PRESERVED;
+}
 }  // namespace
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(options)) {
@@ -78,6 +97,7 @@ bool SdlPlatform::Init(std::string* error) {
   std::string why;
   if (!renderer_->Init(options_.fontDir, &why)) return fail(why.empty() ? std::string("the renderer could not start") : why);
   renderer_->SetRedrawChangesOnly(options_.redrawChangesOnly);
+  renderer_->SetScreenKeepsPicture(ScreenKeepsPicture());
 
   device_.SetClipCacheFolder(options_.clipCacheFolder);
   device_.OpenAudio();
@@ -154,10 +174,11 @@ bool SdlPlatform::Capture(const std::string& path, std::string* error) {
   return ReadPicture(picture, error) && Platform::PngFile::Write(path, picture.width, picture.height, picture.rgb, error);
 }
 
-void SdlPlatform::Present() {
+void SdlPlatform::Present(bool finish) {
   // Swapping a window flushes the frame's GL work, but under the offscreen driver the "window" is
   // a pbuffer, whose swap does nothing: without a flush the work piles up.
-  glFlush();
+  if (finish) glFinish();
+  else glFlush();
   SDL_GL_SwapWindow(window_);
 }
 

@@ -74,8 +74,10 @@ public:
   bool Capture(const std::string& path, std::string* error);
   // The same picture in memory, at the viewport's size.
   bool ReadPicture(Engine::Picture& out, std::string* error);
-  // Shows the picture drawn.
-  void Present();
+  // Shows the picture drawn. With `finish`, returns only once the GL driver has drawn it: a frame
+  // being timed then holds all of its own drawing (a driver drawing on threads of its own would
+  // otherwise do part of one frame's work inside the next ones).
+  void Present(bool finish = false);
   // Sleeps without spinning.
   static void Wait(double seconds);
 

@@ -220,6 +220,40 @@ TEST_F(GlesRenderer, ColourAlphaBlendsOverWhatIsBelow) {
   EXPECT_PRED2(Near, CanvasPixel(30, 0), (Rgb{255, 255, 255}));
 }
 
+// An opaque plain rectangle over the whole view is drawn as the clear colour, and what lies under
+// it is left out; anything that does not hide the whole view that way is drawn as it is.
+TEST_F(GlesRenderer, ABackdropOverTheWholeViewHidesOnlyWhatIsUnderIt) {
+  struct Case {
+    const char* what;
+    Vec2 size;
+    float alpha;
+    Rgb underSpot;    // where only the red square lies under the backdrop
+    Rgb cornerSpot;   // near the view's corner, outside the red square
+    int quads;        // drawn: the red square, the backdrop, the blue square on top
+  };
+  const Rgb green{0, 255, 0}, blue{0, 0, 255}, bg = Expected(background);
+  const Rgb greenOverBackground{bg.r / 2, (bg.g + 255) / 2, bg.b / 2};
+  const Case cases[] = {
+      {"opaque, larger than the view", {1000, 1000}, 1.0f, green, green, 1},
+      {"opaque, just the view", {static_cast<float>(kDrawable), static_cast<float>(kDrawable)}, 1.0f, green, green, 1},
+      {"translucent", {1000, 1000}, 0.5f, Rgb{128, 128, 0}, greenOverBackground, 3},
+      {"smaller than the view", {200, 200}, 1.0f, green, Expected(background), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* red = AddImage("red", "", {0, 0}, {80, 80}, {1, 0, 0, 1});
+    Object* backdrop = AddImage("backdrop", "", {0, 0}, c.size, {0, 1, 0, c.alpha});
+    Object* top = AddImage("top", "", {60, 60}, {20, 20}, {0, 0, 1, 1});
+    Draw();
+    EXPECT_PRED2(Near, CanvasPixel(-20, -20), c.underSpot);
+    EXPECT_PRED2(Near, CanvasPixel(60, 60), blue);
+    const float corner = kDrawable / 2.0f - 4;
+    EXPECT_PRED2(Near, CanvasPixel(-corner, corner), c.cornerSpot);
+    EXPECT_EQ(renderer->Stats().quads, c.quads);
+    for (Object* o : {red, backdrop, top}) Object::DestroyImmediate(o);
+  }
+}
+
 TEST_F(GlesRenderer, UnknownSpriteIsAPlainTintedRectangleReportedOnce) {
   AddImage("mystery", "no_such_sprite", {0, 0}, {50, 50}, {0, 1, 0, 1});
   Draw();

@@ -1,7 +1,8 @@
-// The window's renderer redraws only what changed into a picture it keeps between frames; what
-// reaches the screen must be the very picture a whole redraw gives. A game is driven through a
-// placement with a clear, its bursts and count-up, a dialog and a theme switch. After every step
-// both renderers draw the same list on one context.
+// The window's renderer redraws only what changed, into a picture it keeps between frames or
+// straight into a screen that keeps its picture itself; what reaches the screen must be the very
+// picture a whole redraw gives. A game is driven through a placement with a clear, its bursts and
+// count-up, a dialog and a theme switch. After every step both renderers draw the same list on one
+// context.
 // Skipped where there is no GL.
 #include <gtest/gtest.h>
 #include <GLES2/gl2.h>
@@ -30,7 +31,8 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class KeptFramePicture : public ::testing::Test {
+// Whether the screen keeps its picture between frames (a pbuffer) or not (a swapped window).
+class KeptFramePicture : public ::testing::TestWithParam<bool> {
 protected:
   void SetUp() override {
     Engine::Log::SetEcho(false);
@@ -45,6 +47,7 @@ protected:
       ASSERT_TRUE((*r)->Init("", &error)) << error;
     }
     kept->SetRedrawChangesOnly(true);
+    kept->SetScreenKeepsPicture(GetParam());
     for (auto* f : {&keptScreen, &wholeScreen}) ASSERT_TRUE(f->Make(kWidth, kHeight, &error)) << error;
   }
   void TearDown() override {
@@ -55,12 +58,14 @@ protected:
   }
 
   static std::vector<std::uint8_t> Draw(Platform::Gles::Renderer& r, const Platform::Gles::ColourFramebuffer& screen,
-                                        const Engine::DrawList& list) {
+                                        const Engine::DrawList& list, bool screenKeeps) {
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
-    // What the screen held before is undefined after a swap: the kept picture must cover it all.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(1, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!screenKeeps) {
+      // What the screen held before is undefined after a swap: the kept picture must cover it all.
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(1, 0, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     // A letterboxed viewport, as in a window of another shape.
     r.Render(list, Platform::Gles::Viewport{10, 0, kWidth - 20, kHeight}, kWidth, kHeight);
     std::vector<std::uint8_t> rgb;
@@ -76,8 +81,8 @@ protected:
     Compare(list, step);
   }
   void Compare(const Engine::DrawList& list, const std::string& step) {
-    const std::vector<std::uint8_t> a = Draw(*kept, keptScreen, list);
-    const std::vector<std::uint8_t> b = Draw(*whole, wholeScreen, list);
+    const std::vector<std::uint8_t> a = Draw(*kept, keptScreen, list, GetParam());
+    const std::vector<std::uint8_t> b = Draw(*whole, wholeScreen, list, false);
     ASSERT_EQ(a.size(), b.size());
     std::size_t worst = 0, at = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -87,15 +92,16 @@ protected:
     EXPECT_LE(worst, 1u) << step << ": pixel " << (at / 3) % kWidth << ", " << (at / 3) / kWidth << " (from the top) differs by "
                          << worst;
     if (!kept->Stats().wholeFrame) ++partial;
+    if (kept->Stats().damageBoxes > 1) ++severalBoxes;
   }
 
   Platform::Sdl::OffscreenRenderer gl;
   std::unique_ptr<Platform::Gles::Renderer> kept, whole;
   Platform::Gles::ColourFramebuffer keptScreen, wholeScreen;
-  int partial = 0;
+  int partial = 0, severalBoxes = 0;
 };
 
-TEST_F(KeptFramePicture, EveryStepOfAGameLooksAsWhenDrawnWhole) {
+TEST_P(KeptFramePicture, EveryStepOfAGameLooksAsWhenDrawnWhole) {
   Driver::Options options;
   options.screen = {kWidth, kHeight};
   Driver d(options);
@@ -126,6 +132,10 @@ TEST_F(KeptFramePicture, EveryStepOfAGameLooksAsWhenDrawnWhole) {
   Compare("after the theme switch");
 
   EXPECT_GT(partial, 20) << "most steps change little and must be drawn in part";
+  EXPECT_GT(severalBoxes, 0) << "changes far apart are redrawn as boxes of their own";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screen, KeptFramePicture, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "KeepsPicture" : "Swapped"; });
 
 }  // namespace
