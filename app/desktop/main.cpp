@@ -209,7 +209,7 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
       const std::uint64_t signature = list.Signature();
       if (capture || redraw || signature != drawnSignature || geometry != drawnGeometry ||
           !list.RenderRequests().empty()) {
-        platform.Draw(list);
+        platform.Draw(list, redraw);
         if (capture && stats.frames == options.frames) ok = platform.Capture(options.screenshotPath, error);
         platform.Present(stats.timeFrames);
         presented = true;

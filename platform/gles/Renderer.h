@@ -80,6 +80,8 @@ public:
   // changed pixels are redrawn straight into it, with no picture of the renderer's own and no copy.
   // Each frame must then be drawn into the same framebuffer; a different one is drawn whole.
   void SetScreenKeepsPicture(bool on);
+  // The next changes-only frame is drawn whole (the screen may have lost what it showed).
+  void ForgetPicture() { havePicture_ = false; }
 
 private:
   // Colour and texture of what one component draws, premultiplied.

@@ -152,7 +152,8 @@ bool SdlPlatform::Minimised() const {
   return translator_.Minimised() || (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED));
 }
 
-void SdlPlatform::Draw(const DrawList& list) {
+void SdlPlatform::Draw(const DrawList& list, bool whole) {
+  if (whole) renderer_->ForgetPicture();
   const Gles::Viewport viewport{geometry_.x, geometry_.y, geometry_.width, geometry_.height};
   renderer_->Render(list, viewport, geometry_.drawableWidth, geometry_.drawableHeight);
 }

@@ -66,8 +66,10 @@ public:
   bool PollNotice(EventTranslator::Notice& notice);
   bool Minimised() const;
 
-  // Draws the list into the window's back buffer (and serves its render requests).
-  void Draw(const Engine::DrawList& list);
+  // Draws the list into the window's back buffer (and serves its render requests). `whole`: the
+  // window may have lost its picture (it was exposed again, or shown after a pause), so nothing
+  // of the last frame is relied on.
+  void Draw(const Engine::DrawList& list, bool whole = false);
   // Serves the list's render requests only: for frames with nothing to show (minimised).
   void ServeRenderRequests(const Engine::DrawList& list);
   // The picture drawn last, before Present, saved as PNG. False with the reason.
