@@ -276,7 +276,6 @@ ShareResult SdlDevice::ShareText(const std::string& text) {
   return {ShareResult::Kind::TextCopied, "clipboard"};
 }
 
-
 std::string SdlDevice::DeviceId() const {
   if (deviceId_.empty()) deviceId_ = StoredDeviceId();
   return deviceId_;

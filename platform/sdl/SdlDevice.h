@@ -54,7 +54,9 @@ public:
   // put on the clipboard.
   Engine::ShareResult SharePicture(const Engine::Picture& picture) override;
   Engine::ShareResult ShareText(const std::string& text) override;
-  bool SavePicture(const std::string& path, const Engine::Picture& picture) override { return PngFile::Save(path, picture); }
+  bool SavePicture(const std::string& path, const Engine::Picture& picture) override {
+    return PngFile::Save(path, picture);
+  }
   bool LoadPicture(const std::string& path, Engine::Picture& out) override { return PngFile::Load(path, out); }
   std::string DeviceId() const override;
   std::string SystemLanguage() const override;

@@ -151,6 +151,9 @@ TEST(SdlDevice, MusicAskedForWhileItIsStillBeingMadeStartsWhenItIsReady) {
   Log::Clear();
   AudioClipLibrary::Clear();
   SdlDevice device;
+  // Before the clips are registered every name is missing: nothing is reported yet.
+  device.PlayClip("no-such-sound", 1);
+  EXPECT_FALSE(Log::Contains("no-such-sound", LogLevel::Error));
   device.MakeClips();
   EXPECT_GT(AudioClipLibrary::LengthOf("place"), 0.0f);
   device.StartMusic("music", 0.5f, true);
