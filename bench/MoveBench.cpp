@@ -173,9 +173,7 @@ public:
     Engine::Object* piece = Recover::Take(pools_->BlocksPool.Get(), name);
     if (!piece) piece = Engine::Object::Instantiate(templ, slot);
     piece->SetParent(slot, true);
-    piece->SetAnchoredPosition({0, 0});
-    piece->SetLocalScale({0.6f, 0.6f, 1});
-    piece->SetLocalPosition({0, -60, 0});
+    BlockTrayManager::RestInSlot(piece);
     piece->SetName(name);
     piece->SetActive(true);
     const Engine::Handle<Engine::Object> kept(piece);

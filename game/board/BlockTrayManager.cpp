@@ -169,6 +169,11 @@ Engine::Object* BlockTrayManager::FindTemplate(const std::string& name) const {
   return nullptr;
 }
 
+void BlockTrayManager::RestInSlot(Engine::Object* piece) {
+  piece->SetLocalScale({0.6f, 0.6f, 1});
+  piece->SetLocalPosition({0, -60, 0});
+}
+
 Engine::Object* BlockTrayManager::MakePiece(int s, Engine::Object* templ) {
   Engine::Object* slot = Slot(s);
   if (refused_ || !slot || !templ) return nullptr;
@@ -176,9 +181,7 @@ Engine::Object* BlockTrayManager::MakePiece(int s, Engine::Object* templ) {
   Engine::Object* piece = Recover::Take(pools ? pools->BlocksPool.Get() : nullptr, StripClone(templ->Name()));
   if (!piece) piece = Engine::Object::Instantiate(templ, slot);
   piece->SetParent(slot, true);
-  piece->SetAnchoredPosition({0, 0});
-  piece->SetLocalScale({0.6f, 0.6f, 1});
-  piece->SetLocalPosition({0, -60, 0});
+  RestInSlot(piece);
   piece->SetName(StripClone(piece->Name()));
   piece->SetActive(true);
   return piece;

@@ -45,6 +45,9 @@ public:
   bool ValidateTemplates() const;
 
   static std::string StripClone(std::string name);
+  // A piece at rest in its slot, as the tray deals it: at 0.6 of its size, 60 units below the
+  // slot's centre.
+  static void RestInSlot(Engine::Object* piece);
 
 private:
   Engine::Object* Draw() const;

@@ -85,8 +85,7 @@ protected:
     while (Engine::Object* old = tray->PieceIn(1)) Engine::Object::DestroyImmediate(old);
     Engine::Object* piece = Engine::Object::Instantiate(tray->FindTemplate("Single"), tray->Slot(1));
     piece->SetName("Single");
-    piece->SetLocalScale({0.6f, 0.6f, 1});
-    piece->SetLocalPosition({0, -60, 0});
+    BlockTrayManager::RestInSlot(piece);
     piece->SetActive(true);
     Ok(d, "frames 1");
   }

@@ -51,8 +51,7 @@ inline void Hand(const std::vector<std::string>& names) {
     ASSERT_NE(templ, nullptr) << name;
     Engine::Object* piece = Engine::Object::Instantiate(templ, tray->Slot(s));
     piece->SetName(name);
-    piece->SetLocalScale({0.6f, 0.6f, 1});
-    piece->SetLocalPosition({0, -60, 0});
+    BlockTrayManager::RestInSlot(piece);
     piece->SetActive(true);
   }
 }

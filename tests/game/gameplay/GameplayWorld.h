@@ -116,9 +116,7 @@ protected:
     if (!templ) return nullptr;
     Engine::Object* piece = Engine::Object::Instantiate(templ, slot);
     piece->SetName(name);
-    piece->SetAnchoredPosition({0, 0});
-    piece->SetLocalScale({0.6f, 0.6f, 1});
-    piece->SetLocalPosition({0, -60, 0});
+    BlockTrayManager::RestInSlot(piece);
     Frames(1);  // started: the piece has painted itself once
     Block* block = piece->GetComponent<Block>();
     block->DarkColorData = Look(look);

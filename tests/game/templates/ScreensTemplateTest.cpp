@@ -422,9 +422,7 @@ TEST_P(ScreensTemplate, ThePressOnASlotFindsTheSlot) {
   Object* slot = tray->Child(1);
   for (const auto& t : screen->GetComponentInChildren<BlockTrayManager>()->blockList) {
     Object* piece = Object::Instantiate(t.Get(), slot);
-    piece->SetAnchoredPosition({0, 0});
-    piece->SetLocalScale({0.6f, 0.6f, 1});
-    piece->SetLocalPosition({0, -60, 0});
+    BlockTrayManager::RestInSlot(piece);
     for (auto* cell : piece->GetComponentsInChildren<Engine::Image>()) {
       const Vec3 centre = cell->GetObject()->WorldPosition();
       EXPECT_TRUE(slot->RectContainsWorldPoint(centre.XY())) << t->Name() << " " << cell->GetObject()->Name();
@@ -457,11 +455,8 @@ TEST_P(ScreensTemplate, EveryRestingPieceFitsItsSlotWithAGap) {
     Object* slot = tray->Child(s);
     const auto [slotLo, slotHi] = rectOf(slot);
     for (const auto& t : manager->blockList) {
-      // As the tray deals a piece: scale 0.6, 60 units below the slot's centre.
       Object* piece = Object::Instantiate(t.Get(), slot);
-      piece->SetAnchoredPosition({0, 0});
-      piece->SetLocalScale({0.6f, 0.6f, 1});
-      piece->SetLocalPosition({0, -60, 0});
+      BlockTrayManager::RestInSlot(piece);
       Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
       for (auto* cell : piece->GetComponentsInChildren<Engine::Image>()) {
         const auto [a, b] = rectOf(cell->GetObject());
