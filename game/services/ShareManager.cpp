@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Localization.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/services/WebAddress.h"
 #include "engine/ui/Text.h"
 #include "game/content/Palette.h"
 #include "game/services/Analytics.h"
@@ -29,21 +30,11 @@ void ShareManager::OnDestroy() {
 }
 
 bool ShareManager::IsStoreAddress(const std::string& address) {
-  const std::string scheme = "https://";
-  if (address.size() > 2000 || address.compare(0, scheme.size(), scheme) != 0) return false;
-  std::size_t i = scheme.size();
-  // The host: letters, digits, dots and hyphens, not starting with a dot; an optional port.
-  const std::size_t hostStart = i;
-  while (i < address.size() && (IsAsciiLetterOrDigit(address[i]) || address[i] == '.' || address[i] == '-')) ++i;
-  if (i == hostStart || address[hostStart] == '.' || address[hostStart] == '-') return false;
-  if (i < address.size() && address[i] == ':') {
-    const std::size_t portStart = ++i;
-    while (i < address.size() && address[i] >= '0' && address[i] <= '9') ++i;
-    if (i == portStart || i - portStart > 5) return false;
-  }
+  // A web address with a plain host (Engine::IsWebAddress), and https in the letters it is shared in.
+  if (address.size() > 2000 || address.rfind("https://", 0) != 0 || !Engine::IsWebAddress(address)) return false;
   // Path and query of unreserved characters and the delimiters a plain address uses: nothing that
   // could end the address inside the text, start another or carry markup.
-  for (; i < address.size(); ++i) {
+  for (std::size_t i = address.find_first_of("/?#", 8); i < address.size(); ++i) {
     const char c = address[i];
     if (!IsAsciiLetterOrDigit(c) && std::string("/-._~?=&%").find(c) == std::string::npos) return false;
   }

@@ -133,6 +133,8 @@ TEST_F(ShareFlow, TheInvitationCarriesTheAddressOnlyWhenBothSettingsPassTheirChe
       {"https://evil.example/ x?id=", "com.zorvik.hexaflow", false},                           // a space
       {"javascript:alert(1)//https://?id=", "com.zorvik.hexaflow", false},
       {"https://?id=", "com.zorvik.hexaflow", false},                                          // no host
+      {"https://play.example.org:80x/?id=", "com.zorvik.hexaflow", false},                      // no port
+      {"HTTPS://play.example.org/?id=", "com.zorvik.hexaflow", false},                         // shared as written
       {"https://play.example.org/store/apps/details?id=", "com.app&evil=1", false},
       {"https://play.example.org/store/apps/details?id=", "", false},
       {"https://play.example.org/store/apps/details?id=", "com.app\nnext line", false},
