@@ -41,11 +41,15 @@ json AnalyticsJson() {
   a["dependencyStatus"] = primary ? Engine::DependencyStatusName(primary->dependencyStatus) : nullptr;
   return a;
 }
+// What a label shows; null without one.
+json ShownText(const Engine::Text* t) { return t ? json(t->text) : json(); }
+
 json CardJson(Engine::AdFormat format) {
   const Zorvik::Plus::HouseAdCard* card = Zorvik::Plus::HouseAdCard::showing.Get();
   if (!card || card->format != format || card->GetObject()->IsDestroying()) return nullptr;
   return {{"shown", card->Shown()}, {"countdown", card->Countdown()}, {"closable", card->Closable()},
-          {"rewardEarned", card->RewardEarned()}, {"leading", card->Leading()}};
+          {"rewardEarned", card->RewardEarned()}, {"leading", card->Leading()}, {"app", card->appId},
+          {"name", ShownText(card->nameText.Get())}, {"pitch", ShownText(card->pitchText.Get())}};
 }
 
 // An object's rectangle in screen pixels from the top left, as the driver's commands count them.
@@ -72,6 +76,8 @@ json AdsJson() {
   const Zorvik::Plus::HouseBanner* banner = Zorvik::Plus::HouseBanner::shown.Get();
   a["banner"] = {{"requested", bad && bad->requested}, {"loaded", bad && bad->loaded},
                  {"showing", banner && banner->Visible()}, {"app", banner ? json(banner->app.id) : json()},
+                 {"name", banner ? ShownText(banner->nameText.Get()) : json()},
+                 {"pitch", banner ? ShownText(banner->pitchText.Get()) : json()},
                  {"rect", banner && banner->Visible() ? ScreenRect(banner->strip.Get()) : json()}};
   return a;
 }
@@ -102,7 +108,7 @@ json AppsJson() {
     for (const auto& entry : apps->uiList)
       if (const Zorvik::Plus::AppButton* b = entry.Get()) a["list"].push_back(b->_info.id);
     for (const Zorvik::Plus::AppButton* b : apps->Shown())
-      a["shown"].push_back({{"id", b->_info.id}, {"name", b->_info.name}, {"icon", b->_info.icon},
+      a["shown"].push_back({{"id", b->_info.id}, {"name", ShownText(b->text.Get())}, {"icon", b->_info.icon},
                             {"iconDrawn", b->img.Get() && b->img->Drawn()}});
   }
   a["gamelistnum"] = apps ? apps->gamelistnum : 0;

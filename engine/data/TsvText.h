@@ -17,6 +17,8 @@ std::vector<TsvLine> ReadTsvLines(const std::string& text);
 std::string TrimSpaces(const std::string& s);
 // Splits at every `separator`; "a;;b" gives an empty middle part.
 std::vector<std::string> SplitAt(const std::string& s, char separator);
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past U+10FFFF.
+bool IsValidUtf8(const std::string& s);
 // A whole decimal integer (optional leading '-') within [min, max]; no other characters.
 bool ParseBoundedInt(const std::string& text, int min, int max, int& out);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/screens/ButtonGate.h"
+#include "game/services/AppWordsText.h"
 
 namespace Zorvik::Plus {
 
@@ -14,7 +15,7 @@ void AppButton::RemapReferences(const Engine::CloneMap& map) {
 
 void AppButton::SetInfo(const AppInfo& info) {
   _info = info;
-  if (Engine::Text* caption = text.Get()) caption->text = info.name;
+  AppWordsText::Show(text.Get(), info, AppWordsText::Part::Name);
   if (AppIcon* icon = img.Get()) icon->SetIcon(info.icon);
 }
 
@@ -28,7 +29,7 @@ void AppButton::OpenLinkNotice() {
   window->UIShow();
   window->SetLink(_info.aaddres);
   window->SetImg(img.Get());
-  window->SetName(_info.name);
+  window->SetApp(_info);
 }
 
 }  // namespace Zorvik::Plus

@@ -19,6 +19,7 @@
 #include "game/screens/SettingsContent.h"
 #include "game/services/AppIcon.h"
 #include "game/services/AppParseManager.h"
+#include "game/services/AppWordsText.h"
 #include "game/services/BAD.h"
 #include "game/services/WebLink.h"
 #include "game/templates/PlayScreenLayout.h"
@@ -63,6 +64,14 @@ Engine::Text* Caption(Object* parent, const std::string& name, Vec2 position, Ve
   return t;
 }
 
+// A caption of the app's name or pitch, kept in the current language.
+Engine::Text* AppCaption(Object* parent, const std::string& name, Vec2 position, Vec2 size, const AppInfo& app,
+                         AppWordsText::Part part, int fontSize, Engine::Color color, bool bold) {
+  Engine::Text* t = Caption(parent, name, position, size, "", fontSize, color, bold);
+  AppWordsText::Show(t, app, part);
+  return t;
+}
+
 // The card: a dimmed screen that takes every press, the app's icon, name and pitch, the ad's
 // countdown and its close button.
 HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
@@ -80,10 +89,15 @@ HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
   T::FollowTheme(Caption(card, "AdLabel", {-340, 540}, {160, 60}, Engine::Localization::Text("AdLabel"), 34, text, false),
                  palette.text);
   T::Rect("Icon", card, T::kAnchorCentre, {0, 260}, {340, 340})->AddComponent<AppIcon>()->SetIcon(app.icon);
-  T::FollowTheme(Caption(card, "txtAppName", {0, 20}, {800, 90}, app.name, 64, text, true), palette.text);
-  T::FollowTheme(Caption(card, "Pitch", {0, -80}, {800, 110}, app.pitch, 38, text, false), palette.text);
+  Engine::Text* name = AppCaption(card, "txtAppName", {0, 20}, {800, 90}, app, AppWordsText::Part::Name, 64, text, true);
+  T::FollowTheme(name, palette.text);
+  Engine::Text* pitch = AppCaption(card, "Pitch", {0, -80}, {800, 110}, app, AppWordsText::Part::Pitch, 38, text, false);
+  T::FollowTheme(pitch, palette.text);
   auto* component = root->AddComponent<HouseAdCard>();
   component->format = format;
+  component->appId = app.id;
+  component->nameText = name;
+  component->pitchText = pitch;
   component->countdownText = Caption(card, "Countdown", {0, -230}, {800, 70}, "", 40, text, false);
   T::FollowTheme(component->countdownText.Get(), palette.text);
   Object* close = T::Rect("CloseButton", card, T::kAnchorCentre, {0, -440}, {520, 150});
@@ -123,12 +137,14 @@ bool HouseAdNetwork::ShowBanner() {
   // The app's icon at the left, its name over its pitch beside it, the label at the right.
   T::Rect("Icon", strip, {0, 0.5f}, {75, 0}, {110, 110})->AddComponent<AppIcon>()->SetIcon(app.icon);
   const Engine::Color text = palette.text.dark;
-  Engine::Text* name = Caption(strip, "txtAppName", {40, 28}, {620, 56}, app.name, 40, text, true);
+  Engine::Text* name = AppCaption(strip, "txtAppName", {40, 28}, {620, 56}, app, AppWordsText::Part::Name, 40, text, true);
   name->alignment = Engine::Text::Alignment::Left;
   T::FollowTheme(name, palette.text);
-  Engine::Text* pitch = Caption(strip, "Pitch", {40, -30}, {620, 50}, app.pitch, 28, text, false);
+  Engine::Text* pitch = AppCaption(strip, "Pitch", {40, -30}, {620, 50}, app, AppWordsText::Part::Pitch, 28, text, false);
   pitch->alignment = Engine::Text::Alignment::Left;
   T::FollowTheme(pitch, palette.text);
+  banner->nameText = name;
+  banner->pitchText = pitch;
   T::FollowTheme(Caption(strip, "AdLabel", {410, 0}, {110, 50}, Engine::Localization::Text("AdLabel"), 30, text, false),
                  palette.text);
   root->SetActive(true);
@@ -192,7 +208,11 @@ void HouseBanner::OnDestroy() {
   if (shown.Get() == this) shown.Reset();
 }
 
-void HouseBanner::RemapReferences(const Engine::CloneMap& map) { map.Remap(strip); }
+void HouseBanner::RemapReferences(const Engine::CloneMap& map) {
+  map.Remap(strip);
+  map.Remap(nameText);
+  map.Remap(pitchText);
+}
 
 void HouseBanner::OnBannerPressed() {
   // The list is a data file: only an https address, and one the game's check lets through, goes
@@ -218,6 +238,8 @@ void HouseAdCard::OnDestroy() {
 }
 
 void HouseAdCard::RemapReferences(const Engine::CloneMap& map) {
+  map.Remap(nameText);
+  map.Remap(pitchText);
   map.Remap(countdownText);
   map.Remap(closeText);
   map.Remap(waitingPanel);

@@ -46,6 +46,7 @@ public:
 
   AppInfo app;
   Engine::Handle<Engine::Object> strip;
+  Engine::Handle<Engine::Text> nameText, pitchText;  // the app's name and pitch, in the current language
 
   void Update() override;
   void OnDestroy() override;
@@ -69,6 +70,8 @@ public:
 
   Engine::AdFormat format = Engine::AdFormat::Interstitial;
   Engine::AdShowEvents events;
+  std::string appId;                                 // the app the card shows
+  Engine::Handle<Engine::Text> nameText, pitchText;  // its name and pitch, in the current language
   Engine::Handle<Engine::Text> countdownText, closeText;
   // The close button while it cannot close yet (or, on the rewarded card, while it only skips):
   // a quiet edged panel over the leading colour, with its own caption, so that the button does

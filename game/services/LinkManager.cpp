@@ -4,6 +4,7 @@
 #include "game/screens/ButtonGate.h"
 #include "game/screens/GameController.h"
 #include "game/screens/KeptWindow.h"
+#include "game/services/AppWordsText.h"
 #include "game/services/WebLink.h"
 
 namespace Zorvik::Plus {
@@ -44,8 +45,8 @@ void LinkManager::SetImg(const AppIcon* img) {
   if (AppIcon* icon = iconimg.Get()) icon->SetIcon(img ? img->Icon() : std::string());
 }
 
-void LinkManager::SetName(const std::string& name) {
-  if (Engine::Text* text = nameText.Get()) text->text = name;
+void LinkManager::SetApp(const AppInfo& app) {
+  AppWordsText::Show(nameText.Get(), app, AppWordsText::Part::Name);
 }
 
 }  // namespace Zorvik::Plus

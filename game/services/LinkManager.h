@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/services/AppIcon.h"
+#include "game/services/AppInfo.h"
 
 namespace Zorvik::Plus {
 
@@ -39,7 +40,8 @@ public:
   void SetLink(const std::string& strings) { Address = strings; }
   // The window shows the icon `img` draws.
   void SetImg(const AppIcon* img);
-  void SetName(const std::string& name);
+  // The window shows `app`'s name, in the current language.
+  void SetApp(const AppInfo& app);
 };
 
 }  // namespace Zorvik::Plus

@@ -8,6 +8,7 @@ namespace Zorvik::Plus {
 void RandomAppsManager::Awake() {
   Instance = this;
   appsInfo.init(textAsset);
+  if (wordsAsset) appsInfo.AddWords(*wordsAsset, AppParseManager::kWordsFile);
   for (const AppInfo& info : appsInfo.GetAppList()) CreateAppUI(info);
 }
 

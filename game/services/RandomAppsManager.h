@@ -27,6 +27,7 @@ public:
   int gamelistnum = 0;
   std::vector<Engine::Handle<AppButton>> uiList;  // all entries, in the list's order
   std::optional<std::string> textAsset;          // the app list; none: no entries
+  std::optional<std::string> wordsAsset;         // the apps' words in other languages; none: English
   AppParseManager appsInfo;
   bool Locked = false;  // when set, the menu never shows entries
 

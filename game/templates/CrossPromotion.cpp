@@ -38,7 +38,7 @@ Object* BuildEntryTemplate(Object* parent, const Content::Palette& palette) {
 
 }  // namespace
 
-Object* BuildMakerApps(Object* layer, const std::optional<std::string>& list) {
+Object* BuildMakerApps(Object* layer, const std::optional<std::string>& list, const std::optional<std::string>& words) {
   if (!layer) return nullptr;
   const Content::Palette& palette = Content::GamePalette();
   if (RandomAppsManager* old = RandomAppsManager::Instance.Get()) {
@@ -64,6 +64,7 @@ Object* BuildMakerApps(Object* layer, const std::optional<std::string>& list) {
   templates->SetActive(false);
   manager->entryTemplate = BuildEntryTemplate(templates, palette);
   manager->textAsset = list;
+  manager->wordsAsset = words;
   root->SetActive(true);
   return root;
 }
@@ -98,7 +99,7 @@ void BuildLinkWindow(Object* layer, const Content::Palette& palette) {
 void BuildCrossPromotion(Object* layer) {
   if (!layer) return;
   const Content::Palette& palette = Content::GamePalette();
-  BuildMakerApps(layer, Plus::MakerAppListText());
+  BuildMakerApps(layer, Plus::MakerAppListText(), Plus::MakerAppWordsText());
   BuildLinkWindow(layer, palette);
 }
 

@@ -7,6 +7,7 @@
 #include "app/driver/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/data/Localization.h"
+#include "game/services/AppParseManager.h"
 #include "game/services/TransManager.h"
 #include "tests/support/DriverSteps.h"
 
@@ -143,6 +144,70 @@ TEST(ScenarioLanguage, ALanguageForThisRunIsNotStored) {
     EXPECT_EQ(dump["language"]["stored"], "German");
     Zorvik::Plus::TransManager::runLanguage.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The maker's apps in the player's language wherever they show: the banner, the settings menu's
+// entries, the link window and the rewarded card, and again after the chooser changes it.
+TEST(ScenarioLanguage, TheMakersAppsShowInTheChosenLanguageAndFollowAChange) {
+  const auto& apps = Zorvik::Plus::MakerApps();
+  auto words = [&](const json& id, const char* language) {
+    for (const auto& app : apps)
+      if (app.id == id.get<std::string>()) return app.In(language);
+    ADD_FAILURE() << "no app " << id;
+    return Zorvik::Plus::AppWords{};
+  };
+  Driver d{Driver::Options{}};
+  Ok(d, "seed 3");
+  Ok(d, "pref-set userlanguage string Japanese");
+  Ok(d, "pref-set Classic_playedBefore int 1");
+  Ok(d, "start");
+  Ok(d, "wait 1");
+  json banner = Ok(d, "dump")["ads"]["banner"];
+  ASSERT_EQ(banner["showing"], true) << banner.dump();
+  EXPECT_EQ(banner["name"], words(banner["app"], "Japanese").name);
+  EXPECT_EQ(banner["pitch"], words(banner["app"], "Japanese").pitch);
+  EXPECT_NE(banner["name"], words(banner["app"], "English").name);  // the shipped words name it in Japanese
+
+  Ok(d, "click OnMenuButtonPressed");
+  Ok(d, "wait 1");
+  const json shown = Ok(d, "dump")["apps"]["shown"];
+  ASSERT_EQ(shown.size(), 4u);
+  for (const json& entry : shown) EXPECT_EQ(entry["name"], words(entry["id"], "Japanese").name) << entry.dump();
+  Ok(d, "click OpenLinkNotice 2");
+  Ok(d, "wait 0.5");
+  EXPECT_EQ(Ok(d, "dump")["apps"]["linkWindow"]["app"], words(shown[1]["id"], "Japanese").name);
+  Ok(d, "key back");  // the link window, then the menu
+  Ok(d, "wait 1");
+  Ok(d, "key back");
+  Ok(d, "wait 1");
+
+  Ok(d, "click BtnTrans");
+  Ok(d, "wait 1");
+  ASSERT_EQ(Ok(d, "lang French")["language"], "French");
+  banner = Ok(d, "dump")["ads"]["banner"];
+  EXPECT_EQ(banner["name"], words(banner["app"], "French").name);
+  EXPECT_EQ(banner["pitch"], words(banner["app"], "French").pitch);
+  EXPECT_NE(banner["pitch"], words(banner["app"], "English").pitch);
+  Ok(d, "click UIHide");
+  Ok(d, "wait 1");
+
+  Ok(d, "play classic");
+  Ok(d, "wait 1");
+  for (int i = 0; i < 3; ++i) {
+    Ok(d, "discard 1");
+    Ok(d, "wait 1");
+  }
+  Ok(d, "click TrashClear");
+  Ok(d, "wait 1");
+  const json card = Ok(d, "dump")["ads"]["rewarded"]["card"];
+  ASSERT_TRUE(card.is_object()) << card.dump();
+  EXPECT_EQ(card["name"], words(card["app"], "French").name);
+  EXPECT_EQ(card["pitch"], words(card["app"], "French").pitch);
+  EXPECT_FALSE(Logged(Ok(d, "dump"), "words for", "error"));
 }
 
 }  // namespace

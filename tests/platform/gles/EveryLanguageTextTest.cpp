@@ -4,7 +4,8 @@
 // have a glyph (no .notdef), and it must fit its label as the renderer fits it (smaller where it
 // must, down to TextLayout::kSmallestFit): no line wider than the label, wrapped lines no taller,
 // and no smaller than a label can be read at. Set TESSERA_FIT_REPORT to list every label drawn
-// smaller than its size, by language. No label of a card runs under the card's close cross.
+// smaller than its size, by language. No label of a card runs under the card's close cross. The
+// maker's apps' names and pitches, in every language, fit every label that shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +23,15 @@
 #include "engine/data/MemoryPrefsBackend.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
+#include "engine/services/MainLoopQueue.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetPath.h"
 #include "game/gameplay/GamePlay.h"
+#include "game/services/AppParseManager.h"
+#include "game/services/AppWordsText.h"
+#include "game/services/HouseAds.h"
+#include "game/services/LinkManager.h"
 #include "game/templates/Stage.h"
 #include "platform/gles/FontSet.h"
 #include "platform/gles/Renderer.h"
@@ -212,6 +218,44 @@ TEST_F(EveryLanguageText, NoLabelOfACardRunsUnderItsCloseCross) {
     }
   });
   EXPECT_GT(checked, 3);  // the titles and lines of the about, best-score, game-over and link cards
+}
+
+// Every label that shows a listed app's name or pitch (the banner, a card, the settings menu's
+// entries, the link window) takes every app's words in every language: every letter has its
+// glyph, and the text fits the label, smaller where it must.
+TEST_F(EveryLanguageText, EveryAppsNameAndPitchHasItsGlyphsAndFitsEveryLabelShowingIt) {
+  using Zorvik::Plus::AppWordsText;
+  const auto& apps = Zorvik::Plus::MakerApps();
+  ASSERT_FALSE(apps.empty());
+  auto& network = Zorvik::Plus::HouseAdNetwork::Shared();
+  bool bannerShown = false;
+  network.Load(Engine::AdFormat::Banner, "test", [&](bool shown) { bannerShown = shown; });
+  for (int frame = 0; frame < 40 && !bannerShown; ++frame) {
+    scene->Step(1.0 / 60);
+    Engine::MainLoopQueue::RunDue();
+  }
+  ASSERT_TRUE(bannerShown);
+  ASSERT_TRUE(network.Show(Engine::AdFormat::Interstitial, {}));
+  ASSERT_NE(Zorvik::Plus::LinkManager::instance.Get(), nullptr);
+  Zorvik::Plus::LinkManager::instance->SetApp(apps.front());
+
+  int labels = 0;
+  for (const AppWordsText* words : canvas->GetComponentsInChildren<AppWordsText>(true)) {
+    const Object* o = words->GetObject();
+    const Engine::Text* text = o->GetComponent<Engine::Text>();
+    ASSERT_NE(text, nullptr) << PathOf(o);
+    ++labels;
+    for (const std::string& language : Localization::Languages())
+      for (const auto& app : apps) {
+        const Zorvik::Plus::AppWords shown = app.In(language);
+        const std::string& line = words->part == AppWordsText::Part::Name ? shown.name : shown.pitch;
+        const std::string problem = Check(fonts, language, line, text->fontSize, text->bold, o->RectSize().x,
+                                          o->RectSize().y);
+        EXPECT_EQ(problem, "") << language << " " << app.id << " in " << PathOf(o) << ": " << line;
+      }
+  }
+  // The banner's and the card's name and pitch, the link window's name, and an entry for every app.
+  EXPECT_EQ(labels, 5 + static_cast<int>(apps.size()));
 }
 
 }  // namespace
