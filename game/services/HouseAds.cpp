@@ -57,10 +57,24 @@ void HouseAdNetwork::Load(AdFormat format, const std::string& adUnitId, std::fun
 }
 
 namespace {
+constexpr float kCardWidth = 880, kCardHeight = 1180;
+// The "Ad" tag keeps this far from its card's or strip's edges (clear of the rounded corner), in a
+// box that holds the word at its size in every language.
+constexpr float kCardTagMargin = 50, kStripTagMargin = 24;
+constexpr Vec2 kCardTagSize{240, 60}, kStripTagSize{200, 56};
+
 Engine::Text* Caption(Object* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
                       int fontSize, Engine::Color color, bool bold) {
   Engine::Text* t = T::AddCaption(T::Rect(name, parent, T::kAnchorCentre, position, size), "", fontSize, color, text);
   t->bold = bold;
+  return t;
+}
+
+// The "Ad" tag, in the current language (also after a change of it).
+Engine::Text* AdTag(Object* parent, Vec2 position, Vec2 size, int fontSize, const Zorvik::Plenthor::Content::Palette& palette) {
+  Engine::Text* t =
+      T::AddCaption(T::Rect("AdLabel", parent, T::kAnchorCentre, position, size), "AdLabel", fontSize, palette.text.dark);
+  T::FollowTheme(t, palette.text);
   return t;
 }
 
@@ -83,11 +97,13 @@ HouseAdCard* BuildCard(const AppInfo& app, AdFormat format) {
   root->SetActive(false);
   root->StretchToParent();
   T::AddImage(root, "", {0, 0, 0, 0.78f}, true);
-  Object* card = T::Rect("Card", root, T::kAnchorCentre, {0, 0}, {880, 1180});
+  Object* card = T::Rect("Card", root, T::kAnchorCentre, {0, 0}, {kCardWidth, kCardHeight});
   T::FollowTheme(T::AddImage(card, "panel", palette.board.dark, true), palette.board);
   const Engine::Color text = palette.text.dark;
-  T::FollowTheme(Caption(card, "AdLabel", {-340, 540}, {160, 60}, Engine::Localization::Text("AdLabel"), 34, text, false),
-                 palette.text);
+  // In the top left corner, inside the card's margin.
+  AdTag(card,
+        {-kCardWidth / 2 + kCardTagMargin + kCardTagSize.x / 2, kCardHeight / 2 - kCardTagMargin - kCardTagSize.y / 2},
+        kCardTagSize, 34, palette);
   T::Rect("Icon", card, T::kAnchorCentre, {0, 260}, {340, 340})->AddComponent<AppIcon>()->SetIcon(app.icon);
   Engine::Text* name = AppCaption(card, "txtAppName", {0, 20}, {800, 90}, app, AppWordsText::Part::Name, 64, text, true);
   T::FollowTheme(name, palette.text);
@@ -134,19 +150,24 @@ bool HouseAdNetwork::ShowBanner() {
   banner->strip = strip;
   HouseBanner::shown = banner;
   strip->AddComponent<Engine::Button>()->Bind("OnBannerPressed", banner, &HouseBanner::OnBannerPressed);
-  // The app's icon at the left, its name over its pitch beside it, the label at the right.
+  // The app's icon at the left; beside it its name, with the tag in the top right corner, over its
+  // pitch, which takes the whole width up to the strip's margin.
   T::Rect("Icon", strip, {0, 0.5f}, {75, 0}, {110, 110})->AddComponent<AppIcon>()->SetIcon(app.icon);
   const Engine::Color text = palette.text.dark;
-  Engine::Text* name = AppCaption(strip, "txtAppName", {40, 28}, {620, 56}, app, AppWordsText::Part::Name, 40, text, true);
+  constexpr float kTextLeft = -270, kRight = HouseBanner::kWidth / 2 - kStripTagMargin, kGap = 16;
+  constexpr float kTagLeft = kRight - kStripTagSize.x, kNameRow = 28, kPitchRow = -30;
+  AdTag(strip, {kTagLeft + kStripTagSize.x / 2, kNameRow}, kStripTagSize, 30, palette);
+  constexpr float kNameRight = kTagLeft - kGap;
+  Engine::Text* name = AppCaption(strip, "txtAppName", {(kTextLeft + kNameRight) / 2, kNameRow},
+                                  {kNameRight - kTextLeft, 56}, app, AppWordsText::Part::Name, 40, text, true);
   name->alignment = Engine::Text::Alignment::Left;
   T::FollowTheme(name, palette.text);
-  Engine::Text* pitch = AppCaption(strip, "Pitch", {40, -30}, {620, 50}, app, AppWordsText::Part::Pitch, 28, text, false);
+  Engine::Text* pitch = AppCaption(strip, "Pitch", {(kTextLeft + kRight) / 2, kPitchRow}, {kRight - kTextLeft, 50}, app,
+                                   AppWordsText::Part::Pitch, 28, text, false);
   pitch->alignment = Engine::Text::Alignment::Left;
   T::FollowTheme(pitch, palette.text);
   banner->nameText = name;
   banner->pitchText = pitch;
-  T::FollowTheme(Caption(strip, "AdLabel", {410, 0}, {110, 50}, Engine::Localization::Text("AdLabel"), 30, text, false),
-                 palette.text);
   root->SetActive(true);
   Engine::Log::Info(std::string("house ads: banner shows ") + app.id);
   return true;

@@ -391,12 +391,37 @@ bool TextLayout::Fits(const LaidText& laid, float width, float height) {
 LaidText TextLayout::Fit(const FontSet& fonts, bool bold, const std::string& language, const std::string& text,
                          float fontSize, float width, float height) {
   LaidText laid = Lay(fonts, bold, language, text, fontSize, width);
-  for (int step = 1; !Fits(laid, width, height); ++step) {
+  int step = 1;  // the next step down: its size is (1 - 0.05 step) of the size asked
+  for (; !Fits(laid, width, height); ++step) {
     const float factor = 1.0f - 0.05f * static_cast<float>(step);
-    if (factor < kSmallestFit - 1e-4f) break;
+    if (factor < kSmallestFit - 1e-4f) return laid;
     laid = Lay(fonts, bold, language, text, fontSize * factor, width);
   }
-  return laid;
+  const std::size_t lines = laid.lines.size();
+  if (lines < 2 || !(width > 0) || laid.lines.back().width >= kShortLastLine * width ||
+      text.find('\n') != std::string::npos)
+    return laid;
+  // One line fewer, a little smaller.
+  for (;; ++step) {
+    const float factor = 1.0f - 0.05f * static_cast<float>(step);
+    if (factor < kFewerLinesFit - 1e-4f) break;
+    LaidText fewer = Lay(fonts, bold, language, text, fontSize * factor, width);
+    if (fewer.lines.size() < lines && Fits(fewer, width, height)) return fewer;
+  }
+  // Even lines at this size: the narrowest width that still takes no more lines.
+  LaidText even = laid;
+  float narrow = 0, wide = width;
+  for (int i = 0; i < 12; ++i) {
+    const float middle = (narrow + wide) / 2;
+    LaidText trial = Lay(fonts, bold, language, text, laid.fontSize, middle);
+    if (trial.lines.size() == lines && Fits(trial, width, height)) {
+      even = std::move(trial);
+      wide = middle;
+    } else {
+      narrow = middle;
+    }
+  }
+  return even;
 }
 
 }  // namespace Platform::Gles

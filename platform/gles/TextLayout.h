@@ -47,9 +47,15 @@ public:
   // `width`, or wrapped lines taller than `height` (one line may stand a little over its label's
   // height, as any line does). Steps of 5 % down to kSmallestFit of the size; past that the text
   // is laid out at the smallest and does not fit. A width or height ≤ 0 sets no bound.
+  // A wrapped text (with no line breaks of its own) that would end on a short last line, less
+  // than kShortLastLine of the width, takes one line fewer at a size down to kFewerLinesFit of the
+  // size asked if it can; else its lines are made even (wrapped at the narrowest width that keeps
+  // their number), so no word or two is left alone on the last line.
   static LaidText Fit(const FontSet& fonts, bool bold, const std::string& language, const std::string& text,
                       float fontSize, float width, float height);
   static constexpr float kSmallestFit = 0.6f;
+  static constexpr float kShortLastLine = 1.0f / 3;
+  static constexpr float kFewerLinesFit = 0.85f;
   // Whether a laid-out text stays inside a label of that width and height, as Fit means it.
   static bool Fits(const LaidText& laid, float width, float height);
   // Height of the block of lines: from the first line's ascent to the last one's descent.

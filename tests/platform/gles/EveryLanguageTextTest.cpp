@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -146,6 +147,19 @@ protected:
     }
   }
 
+  // The house banner along the bottom and an interstitial card over it.
+  void ShowBannerAndCard() {
+    auto& network = Zorvik::Plus::HouseAdNetwork::Shared();
+    bool bannerShown = false;
+    network.Load(Engine::AdFormat::Banner, "test", [&](bool shown) { bannerShown = shown; });
+    for (int frame = 0; frame < 40 && !bannerShown; ++frame) {
+      scene->Step(1.0 / 60);
+      Engine::MainLoopQueue::RunDue();
+    }
+    ASSERT_TRUE(bannerShown);
+    ASSERT_TRUE(network.Show(Engine::AdFormat::Interstitial, {}));
+  }
+
   FontSet fonts;
   std::unique_ptr<Engine::Scene> scene;
   Object* canvas = nullptr;
@@ -227,15 +241,7 @@ TEST_F(EveryLanguageText, EveryAppsNameAndPitchHasItsGlyphsAndFitsEveryLabelShow
   using Zorvik::Plus::AppWordsText;
   const auto& apps = Zorvik::Plus::MakerApps();
   ASSERT_FALSE(apps.empty());
-  auto& network = Zorvik::Plus::HouseAdNetwork::Shared();
-  bool bannerShown = false;
-  network.Load(Engine::AdFormat::Banner, "test", [&](bool shown) { bannerShown = shown; });
-  for (int frame = 0; frame < 40 && !bannerShown; ++frame) {
-    scene->Step(1.0 / 60);
-    Engine::MainLoopQueue::RunDue();
-  }
-  ASSERT_TRUE(bannerShown);
-  ASSERT_TRUE(network.Show(Engine::AdFormat::Interstitial, {}));
+  ShowBannerAndCard();
   ASSERT_NE(Zorvik::Plus::LinkManager::instance.Get(), nullptr);
   Zorvik::Plus::LinkManager::instance->SetApp(apps.front());
 
@@ -256,6 +262,38 @@ TEST_F(EveryLanguageText, EveryAppsNameAndPitchHasItsGlyphsAndFitsEveryLabelShow
   }
   // The banner's and the card's name and pitch, the link window's name, and an entry for every app.
   EXPECT_EQ(labels, 5 + static_cast<int>(apps.size()));
+}
+
+// The "Ad" tag of the banner and of a card, in every language: its word fits its box at a size
+// that reads, and the word as drawn keeps clear of the edge of its strip or card (its rounded
+// corner), however long the word is.
+TEST_F(EveryLanguageText, TheAdTagFitsAndKeepsClearOfItsEdgeInEveryLanguage) {
+  ShowBannerAndCard();
+  std::vector<const Object*> tags;
+  for (const Engine::LocalizedText* bound : canvas->GetComponentsInChildren<Engine::LocalizedText>(true))
+    if (bound->key == "AdLabel") tags.push_back(bound->GetObject());
+  ASSERT_EQ(tags.size(), 2u);  // the banner's and the card's
+  constexpr float kClear = 20;
+  for (const std::string& language : Localization::Languages()) {
+    ASSERT_TRUE(Localization::SetLanguage(language));
+    for (const Object* tag : tags) {
+      const Engine::Text* text = tag->GetComponent<Engine::Text>();
+      const std::string shown = Localization::Text("AdLabel");
+      float scale = 1;
+      const Engine::Vec2 box = tag->RectSize();
+      EXPECT_EQ(Check(fonts, language, shown, text->fontSize, text->bold, box.x, box.y, &scale), "")
+          << language << " in " << PathOf(tag);
+      EXPECT_GE(scale, kSmallestReadableFit - 1e-4f) << language << " in " << PathOf(tag) << ": " << shown;
+      // The drawn word, centred in its box, against its strip's or card's sides and top.
+      const LaidText laid = TextLayout::Fit(fonts, text->bold, language, shown, static_cast<float>(text->fontSize),
+                                            box.x, box.y);
+      const Object* frame = tag->Parent();
+      const Engine::Vec2 at = tag->AnchoredPosition(), outer = frame->RectSize();
+      const float half = laid.lines.empty() ? 0 : laid.lines[0].width / 2;
+      EXPECT_GE(outer.x / 2 - (std::abs(at.x) + half), kClear) << language << " in " << PathOf(tag) << ": " << shown;
+      EXPECT_GE(outer.y / 2 - (at.y + box.y / 2), 0.0f) << PathOf(tag);
+    }
+  }
 }
 
 }  // namespace

@@ -219,6 +219,48 @@ TEST_F(GlesTextLayout, AFittedTextShrinksOnlyWhenItsWordsOrLinesWouldCrossItsLab
   EXPECT_FALSE(TextLayout::Fits(squeezed, 10, 0));
 }
 
+// A wrapped text never ends on a word or two alone: it takes one line fewer when a size down to
+// kFewerLinesFit holds it, else its lines are evened out at its size. Line breaks of its own stay.
+TEST_F(GlesTextLayout, AFittedTextEndsOnNoShortLastLine) {
+  const std::string sentence = "Each cleared line adds 5 seconds.";
+  const float oneLine = TextLayout::Lay(*fonts, true, "English", sentence, 40, 0).lines[0].width;
+  // As wide as all but the last word: that word alone would make the second line.
+  const std::string longer = "Every single cleared line adds 5 seconds.";
+  const float allButLast =
+      TextLayout::Lay(*fonts, true, "English", "Every single cleared line adds 5", 40, 0).lines[0].width + 2;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string language;
+    float size, width, height;
+    std::size_t lines;
+    float smallest, largest;  // of the size asked
+  };
+  const Case cases[] = {
+      {"a little too wide for one line: one line, a little smaller", sentence, "English", 40, oneLine * 0.9f, 200, 1,
+       TextLayout::kFewerLinesFit, 0.9f},
+      {"one line would be too small: even lines at its size", longer, "English", 40, allButLast, 200, 2, 1, 1},
+      // The link window's title: two lines fit its label a little smaller, and they are even.
+      {"a Japanese title", "このゲームを試してみて", "Japanese", 60, 506, 154, 2, 0.8f, 0.9f},
+      {"a short line of its own stays", "Each cleared line\nadds 5 s", "English", 40, oneLine, 200, 2, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LaidText fitted = TextLayout::Fit(*fonts, true, c.language, c.text, c.size, c.width, c.height);
+    ASSERT_EQ(fitted.lines.size(), c.lines);
+    EXPECT_GE(fitted.fontSize, c.size * c.smallest - 0.01f);
+    EXPECT_LE(fitted.fontSize, c.size * c.largest + 0.01f);
+    EXPECT_TRUE(TextLayout::Fits(fitted, c.width, c.height));
+    if (c.lines > 1 && c.text.find('\n') == std::string::npos) {
+      // Laid out as asked at that size, the last line is short; fitted, the lines are even.
+      const LaidText plain = TextLayout::Lay(*fonts, true, c.language, c.text, fitted.fontSize, c.width);
+      ASSERT_EQ(plain.lines.size(), c.lines);
+      EXPECT_LT(plain.lines.back().width, TextLayout::kShortLastLine * c.width);
+      EXPECT_GT(fitted.lines.back().width, 0.6f * fitted.lines.front().width);
+    }
+  }
+}
+
 TEST_F(GlesTextLayout, TheLanguageChoosesItsOwnLetterForms) {
   // Serbian's б and Catalan's l·l are drawn as their readers write them.
   EXPECT_NE(Lay("б", 40, 0, "Serbian").lines[0].glyphs[0].glyph, Lay("б", 40, 0, "Russian").lines[0].glyphs[0].glyph);
