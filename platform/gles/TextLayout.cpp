@@ -10,6 +10,7 @@
 
 #include "platform/gles/FontFace.h"
 #include "platform/gles/FontSet.h"
+#include "platform/gles/ThaiWords.h"
 
 namespace Platform::Gles {
 namespace {
@@ -112,11 +113,15 @@ public:
     };
     auto width = [&](std::size_t a, std::size_t b) { return prefix[trimmed(a, b)] - prefix[a]; };
 
-    // Where a line may start: after spaces, and between Chinese or Japanese characters.
+    // Where a line may start: after spaces, between Chinese or Japanese characters, and between
+    // Thai words (only looked up when the text may wrap).
+    std::vector<bool> thaiWords(n, false);
+    if (maxWidth > 0) ThaiWords::MarkWordStarts(p, thaiWords);
     std::vector<std::size_t> breaks;
     for (std::size_t i = 1; i < n; ++i) {
       const std::uint32_t before = p[i - 1], here = p[i];
       if (before == ' ' && here != ' ') breaks.push_back(i);
+      else if (thaiWords[i]) breaks.push_back(i);
       else if (before != ' ' && here != ' ' && (BreaksAround(before) || BreaksAround(here)) && !NoBreakBefore(here) &&
                !NoBreakAfter(before) && !JoinsPrevious(unicode_, here))
         breaks.push_back(i);

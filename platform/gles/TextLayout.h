@@ -4,8 +4,8 @@
 // left to right, by the Unicode bidirectional algorithm, FriBidi); each run of one script is drawn
 // with the first face that has all its letters (the current language's group tried first) and
 // shaped by HarfBuzz (joined Arabic, Indic clusters, kerning). When a width is given, lines wrap at
-// spaces, and between Chinese and Japanese characters, before a word would cross it (a word
-// longer than the width keeps a line of its own). Positions are in the units of the font size, the
+// spaces, between Chinese and Japanese characters, and between Thai words (ThaiWords), before a
+// word would cross it (a word longer than the width keeps a line of its own). Positions are in the units of the font size, the
 // em, measured from each line's left end on its baseline.
 #include <cstdint>
 #include <string>

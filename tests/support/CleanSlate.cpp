@@ -1,7 +1,8 @@
 // Every test starts from the same process-wide state, whatever ran before it and in whatever
 // order: the engine's generator, input queues, log, screen, services, store and language, the
-// content's assets folder, and the game's static instances, flags and events (the clock starts
-// again with each new scene). Fixtures set up only what their own test needs on top of it.
+// content's assets folder, the game's static instances, flags and events (the clock starts again
+// with each new scene), and the Thai word breaker's dictionary. Fixtures set up only what their
+// own test needs on top of it.
 #include <gtest/gtest.h>
 
 #include "engine/core/Input.h"
@@ -39,6 +40,9 @@
 #include "game/services/ShareManager.h"
 #include "game/services/TakeShot.h"
 #include "game/services/TransManager.h"
+#ifdef TESSERA_GLES
+#include "platform/gles/ThaiWords.h"
+#endif
 
 namespace {
 
@@ -62,6 +66,9 @@ void ResetEngine() {
   Engine::Prefs::ResetKeeper();
   Engine::Localization::Reset();
   Engine::Localization::OnLanguageChanged.Clear();
+#ifdef TESSERA_GLES
+  Platform::Gles::ThaiWords::Reset();
+#endif
 }
 
 void ResetGame() {
