@@ -1,12 +1,14 @@
 # The browser build's libraries. Emscripten's sysroot has none of the Debian packages the desktop
-# links, so SQLite, pugixml, HarfBuzz and FriBidi are compiled here from Debian's source packages
-# (unpacked by `scripts/setup --web`, SQLite's amalgamation made from its source tree), and the
+# links, so SQLite, pugixml, HarfBuzz, FriBidi, libthai and libdatrie are compiled here from
+# Debian's source packages (unpacked by `scripts/setup --web`, SQLite's amalgamation made from its
+# source tree), and the
 # header-only libraries (nlohmann/json, CLI11, stb_truetype) come from Debian's headers through a
 # folder that holds only them, never the host's whole /usr/include.
 set(TESSERA_WEB_SOURCES "" CACHE PATH "Folder of the unpacked Debian sources (scripts/setup --web)")
-foreach(source sqlite3/sqlite3.c pugixml/src/pugixml.cpp harfbuzz/src/harfbuzz.cc fribidi/lib/fribidi-config.h)
+foreach(source sqlite3/sqlite3.c pugixml/src/pugixml.cpp harfbuzz/src/harfbuzz.cc fribidi/lib/fribidi-config.h
+               libthai/src/thbrk/thbrk.c libdatrie/datrie/trie.c)
   if(NOT TESSERA_WEB_SOURCES OR NOT EXISTS "${TESSERA_WEB_SOURCES}/${source}")
-    message(FATAL_ERROR "the browser build needs Debian's SQLite, pugixml, HarfBuzz and FriBidi sources in "
+    message(FATAL_ERROR "the browser build needs Debian's SQLite, pugixml, HarfBuzz, FriBidi, libthai and libdatrie sources in "
                         "TESSERA_WEB_SOURCES (now '${TESSERA_WEB_SOURCES}', without ${source}); scripts/build-web "
                         "fetches and prepares them")
   endif()
@@ -45,6 +47,28 @@ target_compile_definitions(tessera_fribidi PRIVATE FRIBIDI_BUILD HAVE_STDLIB_H=1
                            FRIBIDI_NO_CHARSETS=1)
 target_compile_options(tessera_fribidi PRIVATE -w)
 add_library(PkgConfig::FRIBIDI ALIAS tessera_fribidi)
+
+# libthai's word breaker over libdatrie's tries, in C as they are. Its own default place for the
+# dictionary is never used in the page: the platform names the one fetched beside the Thai fonts.
+file(GLOB datrie_sources ${TESSERA_WEB_SOURCES}/libdatrie/datrie/*.c)
+add_library(tessera_datrie STATIC ${datrie_sources})
+target_include_directories(tessera_datrie SYSTEM PUBLIC ${TESSERA_WEB_SOURCES}/libdatrie)
+target_compile_options(tessera_datrie PRIVATE -w)
+file(GLOB thai_sources ${TESSERA_WEB_SOURCES}/libthai/src/*/*.c)
+add_library(tessera_libthai STATIC ${thai_sources})
+target_include_directories(tessera_libthai SYSTEM PUBLIC ${TESSERA_WEB_SOURCES}/libthai/include)
+target_include_directories(tessera_libthai PRIVATE ${TESSERA_WEB_SOURCES}/libthai/src)
+target_compile_definitions(tessera_libthai PRIVATE DICT_DIR="/fonts")
+target_compile_options(tessera_libthai PRIVATE -w)
+target_link_libraries(tessera_libthai PUBLIC tessera_datrie)
+add_library(PkgConfig::LIBTHAI ALIAS tessera_libthai)
+
+# The Thai dictionary the page fetches with the Thai fonts: Debian's libthai-data, the one the
+# desktop reads.
+set(TESSERA_THAI_DICTIONARY /usr/share/libthai/thbrk.tri CACHE FILEPATH "libthai's word dictionary (libthai-data)")
+if(NOT EXISTS ${TESSERA_THAI_DICTIONARY})
+  message(FATAL_ERROR "${TESSERA_THAI_DICTIONARY} is missing: scripts/setup installs libthai-data")
+endif()
 
 set(TESSERA_WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${TESSERA_WEB_HEADERS})

@@ -2,7 +2,7 @@
 # preloaded into the page's file system), with the page, in ${CMAKE_BINARY_DIR}/site.
 tessera_library(tessera_audio platform/audio PUBLIC tessera_engine)
 tessera_library(tessera_gles platform/gles PUBLIC tessera_engine tessera_web_headers
-                PRIVATE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI)
+                PRIVATE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI PkgConfig::LIBTHAI)
 # The letterbox and the pointer tracker speak no SDL; the page fits its picture and follows its
 # pointers the desktop's way.
 tessera_library(tessera_web platform/web PUBLIC tessera_engine tessera_gles tessera_audio tessera_common
@@ -14,11 +14,13 @@ file(MAKE_DIRECTORY ${TESSERA_SITE})
 # The fonts the build cut for the renderer (see the fonts in CMakeLists.txt), split for the page:
 # the Latin group in the first download, the other scripts' beside the page.
 set(TESSERA_WEB_FONTS ${CMAKE_BINARY_DIR}/web-fonts)
+# Thai's word dictionary goes beside them, fetched with the Thai fonts.
 add_custom_command(
   OUTPUT ${TESSERA_WEB_FONTS}/fonts.tsv
   COMMAND ${CMAKE_COMMAND} -DFONTS=${TESSERA_FONTS_DIR} -DPRELOAD=${TESSERA_WEB_FONTS} -DSITE=${TESSERA_SITE}/fonts
           -P ${CMAKE_SOURCE_DIR}/cmake/WebFonts.cmake
-  DEPENDS ${TESSERA_FONTS_DIR}/fonts.tsv ${CMAKE_SOURCE_DIR}/cmake/WebFonts.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${TESSERA_THAI_DICTIONARY} ${TESSERA_SITE}/fonts/thbrk.tri
+  DEPENDS ${TESSERA_FONTS_DIR}/fonts.tsv ${CMAKE_SOURCE_DIR}/cmake/WebFonts.cmake ${TESSERA_THAI_DICTIONARY}
   COMMENT "Splitting the fonts for the page")
 add_custom_target(tessera_web_fonts DEPENDS ${TESSERA_WEB_FONTS}/fonts.tsv)
 set(font_outputs ${TESSERA_WEB_FONTS}/fonts.tsv)

@@ -26,6 +26,7 @@
 #include "app/app/CommandLine.h"
 #include "app/driver/Driver.h"
 #include "app/driver/DriverHost.h"
+#include "app/driver/TextState.h"
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsBackend.h"
@@ -422,6 +423,7 @@ int main(int argc, char** argv) {
     Tessera::Driver::Options driverOptions;
     driverOptions.dataDir = dataDir;
     driverOptions.assetsDir = appOptions.assetsDir;
+    driverOptions.textState = Tessera::TextState;
     RunStats scriptStats;
     scriptStats.timeFrames = stats;
     const int status = RunScript(platform, script == "-" ? std::cin : scriptFile, driverOptions, scriptStats);

@@ -822,6 +822,7 @@ json Driver::Dump() {
                 {"persistent", Engine::Prefs::KeeperKeeps()},
                 {"lastError", Engine::Prefs::KeeperLastProblem().empty() ? json(nullptr) : json(Engine::Prefs::KeeperLastProblem())}};
   DumpServices(d, device_);
+  if (options_.textState) d["text"] = options_.textState();
   if (app_) {
     const auto* chooser = Zorvik::Plus::TransManager::instance.Get();
     d["language"] = {{"current", Engine::Localization::CurrentLanguage()},

@@ -2,6 +2,7 @@
 // The scripted driver: runs the app headless on the exact 1/60 s clock and answers one command
 // per line with one line of JSON. The protocol is in docs/driver.md.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ public:
     Engine::DeviceServices* device = nullptr;  // the window's device, passed every call on
     // The language the headless device reports as the system's (read by the first start).
     std::string systemLanguage = "English";
+    // What the program's text layout says of itself, the dump's "text" (null: not in the dump).
+    // The programs that draw text set it (app/driver/TextState.h).
+    std::function<nlohmann::json()> textState;
   };
 
   explicit Driver(Options options);

@@ -13,6 +13,7 @@
 #include "game/content/AssetPath.h"
 #if TESSERA_GL_PICTURES
 #include "app/driver/GlPictures.h"
+#include "app/driver/TextState.h"
 #endif
 
 namespace {
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   const char* fonts = std::getenv("TESSERA_FONTS");
   Tessera::GlPictures pictures(fonts ? fonts : "");
   options.pictures = &pictures;
+  options.textState = Tessera::TextState;
 #endif
   Tessera::Driver driver(options);
   std::string line;

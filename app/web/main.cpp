@@ -18,6 +18,7 @@
 
 #include "app/app/App.h"
 #include "app/driver/Driver.h"
+#include "app/driver/TextState.h"
 #include "engine/core/Log.h"
 #include "engine/data/Localization.h"
 #include "engine/data/Prefs.h"
@@ -52,6 +53,7 @@ Tessera::Driver::Options DriverOptions(Platform::Web::WebDevice& device) {
   o.dataDir = kDataDir;
   o.assetsDir = kAssetsDir;
   o.device = &device;  // the driver records every call, then passes it on
+  o.textState = Tessera::TextState;
   return o;
 }
 

@@ -96,9 +96,11 @@ function tesseraFontGroups() {
   return tesseraFonts.groups;
 }
 function tesseraFetchFonts(groups, why) {
-  // Only plain file names beside the page, each group once.
+  // Only plain file names beside the page, each group once, and none the page has already (the
+  // first group comes in the first download, and is not beside the page).
   groups = groups.filter(function (g) {
-    return !tesseraFonts.asked[g.name] && g.faces.every(function (f) { return /^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(f); });
+    return !tesseraFonts.asked[g.name] && g.faces.every(function (f) { return /^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(f); }) &&
+           !g.faces.every(function (f) { return FS.analyzePath('/fonts/' + f).exists; });
   });
   if (!groups.length) return;
   groups.forEach(function (g) { tesseraFonts.asked[g.name] = true; });
@@ -118,11 +120,32 @@ function tesseraFetchFonts(groups, why) {
     });
   })).then(function () { Module._tessera_fonts_changed(); });
 }
-// A language chosen: its script's fonts.
+// Files a language needs beside its fonts, fetched when it is chosen (not for the chooser's
+// names): Thai's word dictionary, so that its lines break between words. Without it the language
+// still draws, and wraps at its spaces.
+var tesseraWords = { files: { Thai: ['thbrk.tri'] }, asked: {} };
+function tesseraFetchWords(language) {
+  var files = (tesseraWords.files[language] || []).filter(function (f) { return !tesseraWords.asked[f]; });
+  if (!files.length) return;
+  files.forEach(function (f) { tesseraWords.asked[f] = true; });
+  Promise.all(files.map(function (file) {
+    return fetch('fonts/' + file).then(function (r) {
+      if (!r.ok) throw new Error(file + ': ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (b) {
+      FS.writeFile('/fonts/' + file, new Uint8Array(b));
+    }).catch(function (e) {
+      tesseraWords.asked[file] = false;
+      console.error('tessera: ' + file + ' could not be fetched for ' + language + ' (' + e + '); it wraps at spaces');
+    });
+  })).then(function () { Module._tessera_fonts_changed(); });
+}
+// A language chosen: its script's fonts, and the files it needs beside them.
 Module.tesseraLanguage = function (language) {
   tesseraFontGroups().then(function (groups) {
     tesseraFetchFonts(groups.filter(function (g) { return g.languages.indexOf(language) >= 0; }), language);
   });
+  tesseraFetchWords(language);
 };
 // The language chooser shows every language's name in its own script: every group's fonts.
 Module.tesseraAllFonts = function () {

@@ -2,12 +2,15 @@
 
 #include <emscripten/emscripten.h>
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "platform/gles/Renderer.h"
+#include "platform/gles/ThaiWords.h"
 #include "platform/gles/Viewport.h"
 
 namespace Platform::Web {
@@ -15,6 +18,7 @@ using namespace Engine;
 namespace {
 constexpr const char* kCanvas = "#canvas";
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+constexpr const char* kThaiDictionary = "thbrk.tri";  // beside the fonts, fetched when Thai is chosen
 
 WebPlatform* Self(void* user) { return static_cast<WebPlatform*>(user); }
 
@@ -107,6 +111,8 @@ bool WebPlatform::Init(const std::string& fontDir, std::string* error) {
   emscripten_webgl_make_context_current(context_);
   renderer_ = std::make_unique<Gles::Renderer>();
   fontDir_ = fontDir;
+  // Thai's word dictionary is fetched when Thai is chosen (see ReloadFonts).
+  Gles::ThaiWords::WaitForDictionary();
   std::string why;
   if (!renderer_->Init(fontDir, &why)) {
     if (error) *error = why.empty() ? std::string("the renderer could not start") : why;
@@ -133,6 +139,11 @@ bool WebPlatform::Init(const std::string& fontDir, std::string* error) {
 bool WebPlatform::ReloadFonts(std::string* error) {
   if (!context_ || !renderer_) return false;
   emscripten_webgl_make_context_current(context_);
+  // Thai's dictionary, once fetched, is beside the fonts; Thai texts wrap between words from the
+  // next time they are laid out (the renderer's start below drops its kept layouts).
+  const std::string dictionary = fontDir_ + "/" + kThaiDictionary;
+  if (Gles::ThaiWords::Status() == Gles::ThaiWords::State::Waiting && access(dictionary.c_str(), R_OK) == 0)
+    Gles::ThaiWords::UseDictionary(dictionary);
   // A new start of the renderer: its atlas and caches were made with the old faces.
   if (!renderer_->Init(fontDir_, error)) return false;
   notices_.push_back(Notice::Redraw);

@@ -51,8 +51,9 @@ public:
   std::vector<Notice> TakeNotices();
   bool Hidden() const { return hidden_; }
 
-  // Reads the font list again (the page fetched another script's fonts); false with the reason,
-  // the renderer then keeps drawing nothing until a later reload succeeds.
+  // Reads the font list again (the page fetched another script's fonts, or Thai's word
+  // dictionary); false with the reason, the renderer then keeps drawing nothing until a later
+  // reload succeeds.
   bool ReloadFonts(std::string* error);
 
   // Draws the list into the canvas (the browser shows it when this frame's task ends).

@@ -4,7 +4,8 @@
 // drag in small steps, release over a board cell), reads the score through the page's driver,
 // reloads the page and checks that the game came back as it was left. A write or a read
 // IndexedDB refuses, and a browser that refuses IndexedDB altogether, are told to the player; a
-// refused read leaves the stored game as it was.
+// refused read leaves the stored game as it was. Thai's word dictionary comes only when Thai is
+// chosen, and is used.
 //   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
 // Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
 import { spawn } from 'node:child_process';
@@ -266,6 +267,41 @@ try {
   await privatePage.click('#message button');
   await privatePage.waitForFunction(() => window.tessera.command('dump').ok !== false, null, { timeout: 5000 });
   assert.equal((await message()).shown, false, 'the card goes with the new start');
+
+  // Thai: its word dictionary is not in the first download, nor fetched for the chooser's names;
+  // it comes when Thai is chosen, and the Thai welcome then wraps between words.
+  const thai = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const thaiPage = await thai.newPage();
+  const asked = [];
+  thaiPage.on('request', (r) => { if (/thbrk\.tri$/.test(r.url())) asked.push(r.url()); });
+  const thaiErrors = [];
+  thaiPage.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.location().url)) thaiErrors.push(m.text()); });
+  await thaiPage.goto(url);
+  await thaiPage.waitForFunction(() => window.tessera && window.tessera.firstFrameMs !== null, null, { timeout: 20000 });
+  const thaiOk = async (line) => {
+    const answer = await thaiPage.evaluate((l) => window.tessera.command(l), line);
+    assert.equal(answer.ok, true, `${line}: ${JSON.stringify(answer)}`);
+    return answer;
+  };
+  assert.equal((await thaiOk('dump')).text.thaiWords.state, 'waiting');
+  await thaiOk('click BtnTrans');
+  await thaiOk('wait 1');
+  assert.deepEqual(asked, [], 'the chooser fetches no dictionary');
+  await thaiOk('lang Thai');
+  await thaiOk('click UIHide');
+  await thaiOk('wait 1');
+  await thaiOk('click OnPlayClassicButtonPressed');  // a first game: the welcome, a long Thai text
+  await thaiPage.waitForFunction(() => {
+    const d = window.tessera.command('dump');
+    return d.text.thaiWords.state === 'read' && d.screens.some((x) => x.name === 'Classic_HelpIntro');
+  }, null, { timeout: 10000 });
+  const words = (await thaiOk('dump')).text.thaiWords;
+  assert.equal(words.dictionary, '/fonts/thbrk.tri');
+  assert.equal(asked.length, 1, `the dictionary is fetched once (${asked})`);
+  assert.deepEqual(thaiErrors, [], 'no errors in the page');
+  await thaiOk('wait 1');
+  if (shots) await thaiPage.screenshot({ path: path.join(shots, '7-thai.png') });
+  await thai.close();
 
   // A browser that gives the page no WebGL: the page says the game could not start, in the
   // browser's language (the game never ran to choose one), and offers no Play again.
