@@ -146,4 +146,13 @@ void QuadBatch::Flush() {
   vertices_.clear();
 }
 
+void QuadBatch::DrawOpaque(std::uint32_t texture) {
+  Begin();
+  glDisable(GL_BLEND);
+  const QuadVertex corners[4] = {{-1, 1, 0, 1}, {1, 1, 1, 1}, {1, -1, 1, 0}, {-1, -1, 0, 0}};
+  Add(texture, corners);
+  Flush();
+  glEnable(GL_BLEND);
+}
+
 }  // namespace Platform::Gles

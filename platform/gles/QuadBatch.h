@@ -35,6 +35,9 @@ public:
   // Corners in order around the quad (two triangles: 0-1-2 and 0-2-3).
   void Add(std::uint32_t texture, const QuadVertex (&corners)[4]);
   void Flush();
+  // The whole of `texture` over the whole viewport, unblended, in a pass of its own: the kept
+  // picture onto the screen.
+  void DrawOpaque(std::uint32_t texture);
   // The texture of the quads queued (or last drawn): untextured quads reuse it to avoid a flush.
   std::uint32_t CurrentTexture() const { return texture_; }
 

@@ -561,12 +561,7 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
   glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
   glViewport(0, 0, drawableWidth, drawableHeight);
   glDisable(GL_SCISSOR_TEST);
-  batch_->Begin();
-  glDisable(GL_BLEND);
-  const QuadVertex corners[4] = {{-1, 1, 0, 1}, {1, 1, 1, 1}, {1, -1, 1, 0}, {-1, -1, 0, 0}};
-  batch_->Add(kept_->texture, corners);
-  batch_->Flush();
-  glEnable(GL_BLEND);
+  batch_->DrawOpaque(kept_->texture);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "platform/gles/Renderer.h"
 #include "platform/gles/Viewport.h"
@@ -85,6 +86,13 @@ bool SdlPlatform::Init(std::string* error) {
     return fail(std::string("no OpenGL ES 2.0 context could be made (") + SDL_GetError() + "). " + kInstallGl);
   if (SDL_GL_MakeCurrent(window_, context_) != 0)
     return fail(std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl);
+  if (options_.redrawChangesOnly) {
+    // While this thread starts the renderer and the app, a worker has the driver compile the
+    // kept picture's copy onto the screen, which the first frame ends with.
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    copyWarmUp_.Start(dw, dh);
+  }
 
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
   int refresh = 0;
@@ -106,6 +114,8 @@ bool SdlPlatform::Init(std::string* error) {
 }
 
 void SdlPlatform::Shutdown() {
+  if (const std::string problem = copyWarmUp_.Finish(); !problem.empty())
+    Log::Debug("the screen copy was not compiled ahead: " + problem);
   device_.CloseAudio();
   if (renderer_) {
     if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);

@@ -13,6 +13,7 @@
 #include "platform/sdl/EventTranslator.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/ScreenCopyWarmUpThread.h"
 #include "platform/sdl/SdlDevice.h"
 
 namespace Engine {
@@ -95,6 +96,7 @@ private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Gles::Renderer> renderer_;
+  ScreenCopyWarmUpThread copyWarmUp_;  // ends before the context and the window go
   bool videoInitialised_ = false;
   bool vsync_ = false;
 };
