@@ -39,5 +39,13 @@ target_link_options(tessera-web PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${TESSERA_WEB_FONTS}@/fonts")
-add_custom_command(TARGET tessera-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/index.html ${TESSERA_SITE}/index.html)
+# The page, its <noscript> line written in several languages from the localization table.
+add_custom_command(
+  OUTPUT ${TESSERA_SITE}/index.html
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/page-html --table ${CMAKE_SOURCE_DIR}/assets/localization.tsv
+          --page ${CMAKE_SOURCE_DIR}/app/web/index.html --out ${TESSERA_SITE}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/page-html ${CMAKE_SOURCE_DIR}/app/web/index.html
+          ${CMAKE_SOURCE_DIR}/assets/localization.tsv
+  COMMENT "Writing the page"
+  VERBATIM)
+add_custom_target(tessera_web_page ALL DEPENDS ${TESSERA_SITE}/index.html)

@@ -25,6 +25,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/services/DeviceServices.h"
 #include "game/services/TransManager.h"
+#include "platform/gles/TextLayout.h"
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebPlatform.h"
 
@@ -39,13 +40,19 @@ constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
 EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
 // A failed read of IndexedDB before the start: the game hears it as the store's first outcome.
 EM_JS(void, ReportStoreRead, (), { Module.tesseraReportRead(); });
-// The page's own message over the canvas; `again` is the caption of its Play again button, none when empty.
-EM_JS(void, ShowMessage, (const char* text, const char* again), { Module.tesseraMessage(UTF8ToString(text), UTF8ToString(again)); });
+// The page's own message over the canvas, in the language tagged `tag`; `again` is the caption of its
+// Play again button, none when empty.
+EM_JS(void, ShowMessage, (const char* text, const char* again, const char* tag), {
+  Module.tesseraMessage(UTF8ToString(text), UTF8ToString(again), UTF8ToString(tag));
+});
 EM_JS(void, HideMessage, (), { var box = document.getElementById("message"); if (box) box.hidden = true; });
 // The game ended itself: the page goes back to where it was opened from, when there is such a page.
 EM_JS(void, LeavePage, (), { Module.tesseraLeave(); });
 EM_JS(void, FirstFrameShown, (), { Module.tesseraFirstFrame(); });
-EM_JS(void, LanguageChosen, (const char* name), { Module.tesseraLanguage(UTF8ToString(name)); });
+// The game's language, by name and by its tag (the page's own language from now on).
+EM_JS(void, LanguageChosen, (const char* name, const char* tag), {
+  Module.tesseraLanguage(UTF8ToString(name), UTF8ToString(tag));
+});
 EM_JS(void, EveryScriptWanted, (), { Module.tesseraAllFonts(); });
 
 Tessera::Driver::Options DriverOptions(Platform::Web::WebDevice& device) {
@@ -91,7 +98,9 @@ std::string PageText(const std::string& key, const char* english) {
 }
 
 void ShowPageMessage(const std::string& text, bool canRestart) {
-  ShowMessage(text.c_str(), canRestart ? PageText("PagePlayAgain", "Play again").c_str() : "");
+  const std::string again = canRestart ? PageText("PagePlayAgain", "Play again") : "";
+  ShowMessage(text.c_str(), again.c_str(),
+              Platform::Gles::TextLayout::LanguageTagOf(Engine::Localization::CurrentLanguage()).c_str());
 }
 
 void ShowNotStarted() {
@@ -136,7 +145,7 @@ void Frame() {
     // A language of another script: the page fetches its fonts (once) and says when they are in.
     if (const std::string& language = Engine::Localization::CurrentLanguage(); language != page->language) {
       page->language = language;
-      LanguageChosen(language.c_str());
+      LanguageChosen(language.c_str(), Platform::Gles::TextLayout::LanguageTagOf(language).c_str());
     }
     if (const auto* chooser = Zorvik::Plus::TransManager::instance.Get();
         chooser && chooser->IsOpen() && !page->everyScriptAsked) {

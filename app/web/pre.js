@@ -140,8 +140,10 @@ function tesseraFetchWords(language) {
     });
   })).then(function () { Module._tessera_fonts_changed(); });
 }
-// A language chosen: its script's fonts, and the files it needs beside them.
-Module.tesseraLanguage = function (language) {
+// A language chosen: the page speaks it (its own messages, what a screen reader reads) and fetches
+// its script's fonts, and the files it needs beside them.
+Module.tesseraLanguage = function (language, tag) {
+  if (tag) document.documentElement.lang = tag;
   tesseraFontGroups().then(function (groups) {
     tesseraFetchFonts(groups.filter(function (g) { return g.languages.indexOf(language) >= 0; }), language);
   });
@@ -152,9 +154,10 @@ Module.tesseraAllFonts = function () {
   tesseraFontGroups().then(function (groups) { tesseraFetchFonts(groups, 'the language chooser'); });
 };
 
-Module.tesseraMessage = function (text, againCaption) {
+Module.tesseraMessage = function (text, againCaption, tag) {
   var box = document.getElementById('message');
   if (!box) return;
+  document.documentElement.lang = tag || 'en';
   box.querySelector('p').textContent = text;
   var again = box.querySelector('button');
   again.textContent = againCaption;

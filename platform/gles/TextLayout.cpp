@@ -380,6 +380,11 @@ LaidText TextLayout::Lay(const FontSet& fonts, bool bold, const std::string& lan
   return out;
 }
 
+std::string TextLayout::LanguageTagOf(const std::string& language) {
+  const char* tag = LanguageTag(language);
+  return tag ? tag : "";
+}
+
 float TextLayout::BlockHeight(const LaidText& laid) {
   if (laid.lines.empty()) return 0;
   return static_cast<float>(laid.lines.size() - 1) * laid.lineHeight + laid.ascent + laid.descent;

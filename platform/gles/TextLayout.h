@@ -60,6 +60,9 @@ public:
   static bool Fits(const LaidText& laid, float width, float height);
   // Height of the block of lines: from the first line's ascent to the last one's descent.
   static float BlockHeight(const LaidText& laid);
+  // The language's BCP 47 tag ("en", "zh-Hant"), as texts are shaped in it; empty for a name the
+  // game lacks.
+  static std::string LanguageTagOf(const std::string& language);
 };
 
 }  // namespace Platform::Gles

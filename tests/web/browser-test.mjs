@@ -5,10 +5,12 @@
 // reloads the page and checks that the game came back as it was left. A write or a read
 // IndexedDB refuses, and a browser that refuses IndexedDB altogether, are told to the player; a
 // refused read leaves the stored game as it was. Thai's word dictionary comes only when Thai is
-// chosen, and is used.
+// chosen, and is used. The page's own messages speak the game's language (else the browser's) and
+// say which it is; without script the page says in several languages that it needs it.
 //   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
 // Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
 import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -260,9 +262,10 @@ try {
   const message = () => privatePage.evaluate(() => {
     const box = document.getElementById('message');
     const again = box.querySelector('button');
-    return { shown: !box.hidden, text: box.querySelector('p').textContent, again: again.hidden ? null : again.textContent };
+    return { shown: !box.hidden, text: box.querySelector('p').textContent, again: again.hidden ? null : again.textContent,
+             lang: document.documentElement.lang };
   });
-  assert.deepEqual(await message(), { shown: true, text: 'Tessera wurde beendet.', again: 'Erneut spielen' });
+  assert.deepEqual(await message(), { shown: true, text: 'Tessera wurde beendet.', again: 'Erneut spielen', lang: 'de' });
   if (shots) await privatePage.screenshot({ path: path.join(shots, '6-ended.png') });
   await privatePage.click('#message button');
   await privatePage.waitForFunction(() => window.tessera.command('dump').ok !== false, null, { timeout: 5000 });
@@ -317,9 +320,27 @@ try {
   await noWebGLPage.waitForSelector('#message:not([hidden])', { timeout: 20000 });
   assert.deepEqual(await noWebGLPage.evaluate(() => {
     const box = document.getElementById('message');
-    return { text: box.querySelector('p').textContent, again: !box.querySelector('button').hidden };
-  }), { text: "Tessera n'a pas pu démarrer. Rechargez la page ou essayez un autre navigateur.", again: false });
+    return { text: box.querySelector('p').textContent, again: !box.querySelector('button').hidden, lang: document.documentElement.lang };
+  }), { text: "Tessera n'a pas pu démarrer. Rechargez la page ou essayez un autre navigateur.", again: false, lang: 'fr' });
   await noWebGL.close();
+
+  // A browser without JavaScript: the page cannot know its reader's language, so its one line says
+  // that the game needs JavaScript in several languages, each from the table and marked with its own.
+  const table = readFileSync(path.join(here, '../../assets/localization.tsv'), 'utf8').split('\n').map((l) => l.split('\t'));
+  const needs = table.find((row) => row[0] === 'PageNeedsScript');
+  const textOf = (language) => needs[table[0].indexOf(language)];
+  const noScript = await browser.newContext({ viewport: { width: 390, height: 844 }, javaScriptEnabled: false });
+  const noScriptPage = await noScript.newPage();
+  await noScriptPage.goto(url);
+  const line = noScriptPage.locator('#noscript');
+  assert.equal(await line.isVisible(), true, 'the line shows without script');
+  const parts = await line.locator('bdi').evaluateAll((all) => all.map((b) => ({ lang: b.lang, dir: b.dir, text: b.textContent })));
+  assert.ok(parts.length >= 5, JSON.stringify(parts));
+  assert.deepEqual(parts.find((p) => p.lang === 'en'), { lang: 'en', dir: '', text: textOf('English') });
+  assert.deepEqual(parts.find((p) => p.lang === 'fr'), { lang: 'fr', dir: '', text: textOf('French') });
+  assert.deepEqual(parts.find((p) => p.lang === 'ar'), { lang: 'ar', dir: 'rtl', text: textOf('Arabic') });
+  if (shots) await noScriptPage.screenshot({ path: path.join(shots, '7-no-script.png') });
+  await noScript.close();
   console.log('browser test: passed');
 } catch (e) {
   failed = true;

@@ -225,7 +225,7 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "AdSkip",
                                    "AdRewardIn",
                                    "AdRewardEarned",
-                                   "PageEnded", "PagePlayAgain", "PageNotStarted",
+                                   "PageEnded", "PagePlayAgain", "PageNotStarted", "PageNeedsScript",
                                    "TxtSettings",
                                    "BtnFacebook", "BtnTwitter",
                                    "BtnMore",
