@@ -177,7 +177,9 @@ void DumpSettings(json& out) {
 
 json ClockJson() {
   const std::int64_t now = Engine::WallClock::Now();
-  return {{"now", Engine::WallClock::FormatIso(Engine::WallClock::ToLocal(now))}, {"instant", now}, {"injected", Engine::WallClock::IsInjected()}};
+  return {{"now", Engine::WallClock::FormatIso(Engine::WallClock::ToLocal(now))},
+          {"instant", now},
+          {"injected", Engine::WallClock::IsInjected()}};
 }
 
 void DumpGame(json& out) {
