@@ -215,6 +215,24 @@ TEST_F(ThaiLines, ALongThaiTextWrapsBetweenItsWordsInsideItsWidth) {
   EXPECT_EQ(Lay("ยินดีต้อนรับ เติมบล็อก", 1).lines.size(), 2u);  // its spaces still break it
 }
 
+TEST_F(ThaiLines, EachScriptBreaksWhereItDidBesideThai) {
+  // So narrow that every place a line may start is taken: one line per piece.
+  struct Case {
+    const char* language;
+    const char* text;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"English", "one two three", 3},        {"Korean", "블록을 채워 보세요", 3},  // Korean at spaces only
+      {"Chinese", "填满的行。", 4},             {"Japanese", "ゲームオーバー", 4},  // not before ー
+      {"Thai", "Tessera เติมบล็อก", 3},       {"Thai", "ok.เติม", 1},        // Latin touching Thai: no break
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextLayout::Lay(*fonts, false, c.language, c.text, 40, 1).lines.size(), c.lines);
+  }
+}
+
 TEST_F(ThaiLines, TextThatDoesNotWrapNeverReadsTheDictionary) {
   ThaiWords::UseDictionary("");
   EXPECT_EQ(Lay("เติมบล็อกให้เต็มแถว", 0).lines.size(), 1u);
