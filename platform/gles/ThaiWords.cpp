@@ -4,6 +4,10 @@
 #include <thai/thwbrk.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -38,6 +42,79 @@ std::vector<int> FindBreaks(ThBrk* brk, const std::uint32_t* text, std::size_t n
   return pos;
 }
 
+// Whether the file is a dictionary libthai may be given: its reader (libdatrie's) trusts the
+// counts and lengths in the file, and its walker the cells, so a damaged one could send them past
+// their arrays. The file is three blocks of big-endian numbers: the letters (ranges of code
+// points), the double array's cells (base, check) and the tails (the words' last letters).
+bool WellFormed(const std::string& path, std::string& why) {
+  constexpr std::uintmax_t kLargest = 16u << 20;  // Debian's is 0.6 MB
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return why = "cannot be read (" + ec.message() + ")", false;
+  if (size > kLargest) return why = "is too large for a dictionary", false;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return why = "cannot be read", false;
+  std::size_t at = 0;
+  auto left = [&] { return bytes.size() - at; };
+  auto int32 = [&](std::int32_t& v) {
+    if (left() < 4) return false;
+    std::uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u = (u << 8) | static_cast<unsigned char>(bytes[at++]);
+    v = static_cast<std::int32_t>(u);
+    return true;
+  };
+  auto bad = [&](const char* what) { return why = std::string("is not a word dictionary (") + what + ")", false; };
+  std::int32_t v = 0, count = 0;
+
+  if (!int32(v) || static_cast<std::uint32_t>(v) != 0xD9FCD9FCu || !int32(count) || count < 0 || count > 256)
+    return bad("its letters");
+  std::int64_t letters = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t begin = 0, end = 0;
+    if (!int32(begin) || !int32(end) || begin < 1 || end > 0x10FFFF || begin > end) return bad("a range of letters");
+    letters += std::int64_t{end} - begin + 1;
+  }
+  if (letters > 255) return bad("more letters than a byte holds");
+
+  if (!int32(v) || static_cast<std::uint32_t>(v) != 0xDAFCDAFCu || !int32(count) || count < 3 ||
+      static_cast<std::uint64_t>(count - 1) * 8 > left())
+    return bad("its cells");
+  for (std::int32_t i = 1; i < count; ++i) {
+    std::int32_t base = 0, check = 0;
+    // A base is the cell a letter is added to, or minus a tail's or a free cell's number; every
+    // word is walked from cell 2, which is no tail.
+    if (!int32(base) || !int32(check) || base == INT32_MIN || base > INT32_MAX - 256 || check == INT32_MIN ||
+        (i == 2 && base < 0))
+      return bad("a cell");
+  }
+
+  if (!int32(v) || static_cast<std::uint32_t>(v) != 0xDFFCDFFCu || !int32(v) || !int32(count) || count < 0 ||
+      static_cast<std::uint64_t>(count) * 10 > left())
+    return bad("its tails");
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t next = 0, data = 0;
+    if (!int32(next) || !int32(data) || left() < 2) return bad("a tail");
+    const auto length = static_cast<std::int16_t>((static_cast<unsigned char>(bytes[at]) << 8) |
+                                                  static_cast<unsigned char>(bytes[at + 1]));
+    at += 2;
+    if (length < 0 || static_cast<std::size_t>(length) > left()) return bad("a tail's length");
+    at += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+// Where libthai itself looks: $LIBTHAI_DICTDIR, else Debian's folder.
+std::string OwnPlace() {
+  const char* dir = std::getenv("LIBTHAI_DICTDIR");
+  if (dir && *dir) {
+    const std::string there = std::string(dir) + "/thbrk.tri";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(there, ec)) return there;
+  }
+  return "/usr/share/libthai/thbrk.tri";
+}
+
 // A phrase every Thai dictionary splits in two: สวัสดี|ครับ.
 bool BreaksAPlainPhrase(ThBrk* brk) {
   constexpr std::uint32_t kPhrase[] = {0x0E2A, 0x0E27, 0x0E31, 0x0E2A, 0x0E14, 0x0E35, 0x0E04, 0x0E23, 0x0E31, 0x0E1A};
@@ -48,12 +125,14 @@ ThBrk* Breaker() {
   Words& w = Shared();
   if (w.state == ThaiWords::State::Read) return w.breaker.get();
   if (w.state != ThaiWords::State::Unread) return nullptr;
-  const std::string where = w.path.empty() ? "libthai's own dictionary" : "the dictionary " + w.path;
-  w.breaker.reset(th_brk_new(w.path.empty() ? nullptr : w.path.c_str()));
-  if (!w.breaker)
-    w.problem = where + " cannot be read";
+  const std::string file = w.path.empty() ? OwnPlace() : w.path;
+  std::string why;
+  if (!WellFormed(file, why))
+    w.problem = "the dictionary " + file + " " + why;
+  else if (w.breaker.reset(th_brk_new(file.c_str())); !w.breaker)
+    w.problem = "the dictionary " + file + " cannot be read";
   else if (!BreaksAPlainPhrase(w.breaker.get()))
-    w.problem = where + " does not find Thai words";
+    w.problem = "the dictionary " + file + " does not find Thai words";
   if (!w.problem.empty()) {
     w.breaker.reset();
     w.state = ThaiWords::State::Failed;

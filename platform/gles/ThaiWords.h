@@ -1,9 +1,10 @@
 #pragma once
 // Where a Thai text may break into lines. Thai is written without spaces between its words, so
 // the words are found with libthai's dictionary word breaker (Debian's libthai and libthai-data).
-// The dictionary is read at the first Thai text that wraps, and kept. When it cannot be read, or
-// does not break a plain Thai phrase where it should, that is logged once and Thai wraps only at
-// its spaces, as any text does.
+// The dictionary is read at the first Thai text that wraps, and kept. It is checked first, whole
+// (libthai's reader and walker trust its numbers): when it cannot be read, is damaged, or does not
+// break a plain Thai phrase where it should, that is logged once and Thai wraps only at its
+// spaces, as any text does.
 //
 // One thread: the game's (the text is laid out where it is drawn).
 #include <cstddef>

@@ -123,16 +123,32 @@ TEST_F(ThaiWordsFallback, AMissingOrBadDictionaryIsLoggedOnceAndThaiBreaksOnlyAt
   std::ifstream real("/usr/share/libthai/thbrk.tri", std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
   ASSERT_GT(whole.size(), 1000u) << "Debian's libthai-data is needed";
+  // The real one with a number changed at `at` (big-endian), as a damaged file would have it.
+  auto damaged = [&](const char* name, std::size_t at, std::uint32_t value, int bytes = 4) {
+    std::string copy = whole;
+    for (int k = 0; k < bytes; ++k) copy[at + k] = static_cast<char>(value >> (8 * (bytes - 1 - k)));
+    return Write(name, copy);
+  };
+  // Its blocks: the letters (one range) at 0, the cells at 16, the tails after the cells.
+  std::uint32_t cells = 0;
+  for (int k = 0; k < 4; ++k) cells = (cells << 8) | static_cast<unsigned char>(whole[20 + k]);
+  const std::size_t tails = 24 + 8 * (static_cast<std::size_t>(cells) - 1);
   struct Case {
     const char* what;
     std::string path;
+    const char* says;  // what the log line says of it
   };
   const Case cases[] = {
-      {"missing", (dir_ / "gone.tri").string()},
-      {"empty", Write("empty.tri", "")},
-      {"not a dictionary", Write("text.tri", "สวัสดีครับ, this is not a trie\n")},
-      {"cut short", Write("half.tri", whole.substr(0, whole.size() / 2))},
-      {"a folder", dir_.string()},
+      {"missing", (dir_ / "gone.tri").string(), "cannot be read"},
+      {"empty", Write("empty.tri", ""), "(its letters)"},
+      {"not a dictionary", Write("text.tri", "สวัสดีครับ, this is not a trie\n"), "(its letters)"},
+      {"cut short", Write("half.tri", whole.substr(0, whole.size() / 2)), "(its cells)"},
+      {"a folder", dir_.string(), "cannot be read"},
+      {"more letters than a byte holds", damaged("letters.tri", 12, 0x10E01), "more letters than a byte holds"},
+      {"more cells than the file has", damaged("cells.tri", 20, 0x7FFFFFFF), "(its cells)"},
+      {"the first cell a tail", damaged("root.tri", 24 + 8, 0xFFFFFFFF), "(a cell)"},
+      {"a cell past every number", damaged("cell.tri", 24 + 16, 0x80000000), "(a cell)"},
+      {"a tail shorter than nothing", damaged("tail.tri", tails + 20, 0xFFFF, 2), "(a tail's length)"},
   };
   const std::string text = "ยินดีต้อนรับ เติมบล็อกให้เต็มแถว";
   for (const Case& c : cases) {
@@ -147,6 +163,7 @@ TEST_F(ThaiWordsFallback, AMissingOrBadDictionaryIsLoggedOnceAndThaiBreaksOnlyAt
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
     EXPECT_NE(lines[0].text.find("wraps only at its spaces"), std::string::npos);
+    EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
   }
   // Named again, the real one is read and used.
   ThaiWords::UseDictionary("/usr/share/libthai/thbrk.tri");
