@@ -424,6 +424,10 @@ int main(int argc, char** argv) {
     driverOptions.dataDir = dataDir;
     driverOptions.assetsDir = appOptions.assetsDir;
     driverOptions.textState = Tessera::TextState;
+    if (!platform.FinishStart(&error)) {
+      std::cerr << "tessera: " << error << "\n";
+      return 1;
+    }
     RunStats scriptStats;
     scriptStats.timeFrames = stats;
     const int status = RunScript(platform, script == "-" ? std::cin : scriptFile, driverOptions, scriptStats);
@@ -449,7 +453,9 @@ int main(int argc, char** argv) {
     app.Start();
     if (mode && !Zorvik::Plenthor::OpenPlayScreen(*mode)) Engine::Log::Error("the play screen could not be opened");
 
-    if (!Run(platform, app, loopOptions, runStats, &error)) {
+    // The renderer's GL half started beside all this (see SdlPlatform::Init); a failure there is
+    // known now, before the first frame.
+    if (!platform.FinishStart(&error) || !Run(platform, app, loopOptions, runStats, &error)) {
       std::cerr << "tessera: " << error << "\n";
       status = 1;
     }

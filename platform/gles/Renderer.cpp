@@ -96,18 +96,29 @@ void Renderer::Release() {
 
 bool Renderer::Init(const std::string& fontDir, std::string* error) {
   Release();
+  return LoadFonts(fontDir, error) && StartGl(error);
+}
+
+bool Renderer::LoadFonts(const std::string& fontDir, std::string* error) {
+  const std::string dir = fontDir.empty() ? DefaultFontDir() : fontDir;
+  fonts_ = std::make_unique<FontSet>();
+  std::string why;
+  if (fonts_->Load(dir, &why)) return true;
+  fonts_.reset();
+  if (error)
+    *error = "Renderer: " + why +
+             "; the build makes the fonts from Debian's Noto fonts (apt install fonts-noto-core "
+             "fonts-noto-cjk fonttools), or name the folder that holds fonts.tsv with $TESSERA_FONTS";
+  return false;
+}
+
+bool Renderer::StartGl(std::string* error) {
+  Release();
   auto fail = [&](const std::string& why) {
     if (error) *error = "Renderer: " + why;
     Release();
     return false;
   };
-  const std::string dir = fontDir.empty() ? DefaultFontDir() : fontDir;
-  fonts_ = std::make_unique<FontSet>();
-  std::string why;
-  if (!fonts_->Load(dir, &why))
-    return fail(why + "; the build makes the fonts from Debian's Noto fonts (apt install fonts-noto-core "
-                      "fonts-noto-cjk fonttools), or name the folder that holds fonts.tsv with $TESSERA_FONTS");
-
   const GLubyte* version = glGetString(GL_VERSION);
   if (!version)
     return fail("no OpenGL ES 2 context is current; the GL drivers may be missing (Debian: apt install libgles2 "
@@ -126,6 +137,7 @@ bool Renderer::Init(const std::string& fontDir, std::string* error) {
   maxViewport_[1] = viewportDims[1] > 0 ? viewportDims[1] : maxTexture;
 
   batch_ = std::make_unique<QuadBatch>();
+  std::string why;
   if (!batch_->Init(&why))
     return fail(why + " (GL " + std::string(reinterpret_cast<const char*>(version)) +
                 "; an OpenGL ES 2.0 context with GLSL ES 1.00 is needed)");
@@ -133,6 +145,45 @@ bool Renderer::Init(const std::string& fontDir, std::string* error) {
   sprites_ = std::make_unique<SpriteCache>(*atlas_);
   glyphs_ = std::make_unique<GlyphCache>(*atlas_);
   ready_ = true;
+  return true;
+}
+
+bool Renderer::WarmUp(std::string* error) {
+  if (!ready_) {
+    if (error) *error = "Renderer: not started";
+    return false;
+  }
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  const auto screenFramebuffer = static_cast<std::uint32_t>(bound);
+  // Where the items will be drawn: the kept picture, or straight onto the screen.
+  constexpr int kSmall = 16;  // the target's format counts, not its size
+  ColourFramebuffer scratch;
+  if (changesOnly_ && !screenKeeps_) {
+    std::string why;
+    if (!scratch.Make(kSmall, kSmall, &why)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+      if (error) *error = "Renderer: no scratch picture to warm up in: " + why;
+      return false;
+    }
+  }
+  glViewport(0, 0, kSmall, kSmall);  // every frame sets its own
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  TextureAtlas::SetPageSampling();
+  const std::uint8_t texels[4 * 4 * 4] = {};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glDisable(GL_SCISSOR_TEST);
+  // Transparent, so that on the screen too it leaves every pixel as it was.
+  batch_->Begin();
+  const QuadVertex corners[4] = {{-1, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0, 0},
+                                 {1, -1, 1, 1, 0, 0, 0, 0}, {-1, -1, 0, 1, 0, 0, 0, 0}};
+  batch_->Add(texture, corners);
+  batch_->Flush();
+  glDeleteTextures(1, &texture);
+  if (scratch.framebuffer) scratch.Free(screenFramebuffer);
   return true;
 }
 
@@ -567,7 +618,7 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
 
 void Renderer::Render(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight) {
   stats_ = RendererStats{};
-  if (!ready_) return;
+  if (!Ready()) return;
   try {
     batch_->ResetStats();
     // An atlas grown past its budget (many sizes of many texts) starts afresh between frames.

@@ -48,10 +48,23 @@ public:
   // context and builds the shader. False, with what to do in `error`, when the fonts or a GL feature
   // are missing; the renderer then draws nothing.
   bool Init(const std::string& fontDir, std::string* error);
+  // Init in two halves, for a start that overlaps them: the fonts (no GL; a bad line of fonts.tsv
+  // is logged), and the GL objects (logs nothing, so it may run on a thread that holds the
+  // context while another loads the fonts). The renderer is ready once both have succeeded.
+  bool LoadFonts(const std::string& fontDir, std::string* error);
+  bool StartGl(std::string* error);
+  // Has the GL driver compile, before the first frame, what drawing the items needs (some compile
+  // a shader for each combination of blending, texture and target format, at its first draw): one
+  // transparent quad through the batch, from a texture sampled as the atlas's pages are, into
+  // where the items will be drawn: a small scratch picture in the kept picture's format, or the
+  // bound framebuffer (left as it was). Call it after SetRedrawChangesOnly and
+  // SetScreenKeepsPicture. Logs nothing; false, with the reason, when the scratch picture cannot
+  // be made.
+  bool WarmUp(std::string* error);
   // The fonts beside the running program: fonts/ in a build folder (made by the build), else
   // ../share/tessera/fonts where it is installed.
   static std::string DefaultFontDir();
-  bool Ready() const { return ready_; }
+  bool Ready() const { return ready_ && fonts_; }
   // Frees every GL object. The context must still be current.
   void Release();
 

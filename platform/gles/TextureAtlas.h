@@ -37,6 +37,8 @@ public:
   // Drops every page. Regions handed out before are void; Generation() tells caches so.
   void Clear();
   std::uint64_t Generation() const { return generation_; }
+  // How a page is sampled (filter and edges), set on the bound texture.
+  static void SetPageSampling();
 
 private:
   struct Page {

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -86,7 +87,8 @@ bool SdlPlatform::Init(std::string* error) {
     return fail(std::string("no OpenGL ES 2.0 context could be made (") + SDL_GetError() + "). " + kInstallGl);
   if (SDL_GL_MakeCurrent(window_, context_) != 0)
     return fail(std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl);
-  if (options_.redrawChangesOnly) {
+  const bool screenKeeps = ScreenKeepsPicture();
+  if (options_.redrawChangesOnly && !screenKeeps) {
     // While this thread starts the renderer and the app, a worker has the driver compile the
     // kept picture's copy onto the screen, which the first frame ends with.
     int dw = 0, dh = 0;
@@ -101,11 +103,26 @@ bool SdlPlatform::Init(std::string* error) {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
   pacer_.SetVsync(vsync_, refresh);
 
+  // The renderer's GL half (its shader, and the driver compiling what its first frame draws with)
+  // on a worker holding the context, while this thread loads the fonts and the caller starts the
+  // app; FinishStart hands the context back. On one core, or without a thread, here and now.
   renderer_ = std::make_unique<Gles::Renderer>();
-  std::string why;
-  if (!renderer_->Init(options_.fontDir, &why)) return fail(why.empty() ? std::string("the renderer could not start") : why);
   renderer_->SetRedrawChangesOnly(options_.redrawChangesOnly);
-  renderer_->SetScreenKeepsPicture(ScreenKeepsPicture());
+  renderer_->SetScreenKeepsPicture(screenKeeps);
+  glStartProblem_.clear();
+  glStarted_ = false;
+  bool aside = false;
+  if (std::thread::hardware_concurrency() >= 2 && SDL_GL_MakeCurrent(window_, nullptr) == 0) {
+    try {
+      glStart_ = std::thread([this] { StartGl(true); });
+      aside = true;
+    } catch (const std::system_error&) {
+      SDL_GL_MakeCurrent(window_, context_);
+    }
+  }
+  if (!aside) StartGl(false);
+  std::string why;
+  if (!renderer_->LoadFonts(options_.fontDir, &why)) return fail(why.empty() ? std::string("the renderer could not start") : why);
 
   device_.SetClipCacheFolder(options_.clipCacheFolder);
   device_.OpenAudio();
@@ -113,7 +130,35 @@ bool SdlPlatform::Init(std::string* error) {
   return true;
 }
 
+void SdlPlatform::StartGl(bool onWorker) {
+  // Nothing here logs: the log is the game thread's.
+  if (onWorker && SDL_GL_MakeCurrent(window_, context_) != 0) {
+    glStartProblem_ = std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl;
+    return;
+  }
+  std::string why;
+  if (!renderer_->StartGl(&why)) glStartProblem_ = why.empty() ? std::string("the renderer could not start") : why;
+  else if (!renderer_->WarmUp(&why)) warmUpProblem_ = why;
+  if (onWorker) SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+bool SdlPlatform::FinishStart(std::string* error) {
+  if (!glStarted_) {
+    if (glStart_.joinable()) {
+      glStart_.join();
+      if (window_ && context_ && SDL_GL_MakeCurrent(window_, context_) != 0 && glStartProblem_.empty())
+        glStartProblem_ = std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl;
+    }
+    glStarted_ = true;
+    if (!warmUpProblem_.empty()) Log::Debug("the first frame's shaders were not compiled ahead: " + warmUpProblem_);
+    warmUpProblem_.clear();
+  }
+  if (!glStartProblem_.empty() && error) *error = glStartProblem_;
+  return glStartProblem_.empty() && renderer_ && renderer_->Ready();
+}
+
 void SdlPlatform::Shutdown() {
+  FinishStart(nullptr);
   if (const std::string problem = copyWarmUp_.Finish(); !problem.empty())
     Log::Debug("the screen copy was not compiled ahead: " + problem);
   device_.CloseAudio();
@@ -163,15 +208,18 @@ bool SdlPlatform::Minimised() const {
 }
 
 void SdlPlatform::Draw(const DrawList& list, bool whole) {
+  if (!FinishStart(nullptr)) return;
   if (whole) renderer_->ForgetPicture();
   const Gles::Viewport viewport{geometry_.x, geometry_.y, geometry_.width, geometry_.height};
   renderer_->Render(list, viewport, geometry_.drawableWidth, geometry_.drawableHeight);
 }
 
-void SdlPlatform::ServeRenderRequests(const DrawList& list) { renderer_->Render(list, Gles::Viewport{0, 0, 0, 0}, 0, 0); }
+void SdlPlatform::ServeRenderRequests(const DrawList& list) {
+  if (FinishStart(nullptr)) renderer_->Render(list, Gles::Viewport{0, 0, 0, 0}, 0, 0);
+}
 
 bool SdlPlatform::ReadPicture(Picture& out, std::string* error) {
-  if (!renderer_ || !renderer_->ReadPixels(geometry_.x, geometry_.y, geometry_.width, geometry_.height, out.rgb)) {
+  if (!FinishStart(nullptr) || !renderer_->ReadPixels(geometry_.x, geometry_.y, geometry_.width, geometry_.height, out.rgb)) {
     if (error) *error = "the picture could not be read back from the GL context";
     return false;
   }
@@ -186,6 +234,7 @@ bool SdlPlatform::Capture(const std::string& path, std::string* error) {
 }
 
 void SdlPlatform::Present(bool finish) {
+  FinishStart(nullptr);
   // Swapping a window flushes the frame's GL work, but under the offscreen driver the "window" is
   // a pbuffer, whose swap does nothing: without a flush the work piles up.
   if (finish) glFinish();

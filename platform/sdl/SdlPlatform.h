@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/media/Picture.h"
 #include "platform/sdl/EventTranslator.h"
@@ -51,6 +52,11 @@ public:
   // SDL, the window, the GL ES 2 context, the renderer (fonts, GL features) and the sound.
   // False with a message for the person: what is missing and what to install.
   bool Init(std::string* error);
+  // The end of the start: the renderer's GL half, begun by Init on a worker, is waited for and
+  // the context is this thread's again. False, with the message, when it failed (nothing can be
+  // drawn). Each drawing call below finishes the start first; calling it before the first frame
+  // is what reports a failure.
+  bool FinishStart(std::string* error);
 
   SdlDevice& Device() { return device_; }
   FramePacer& Pacer() { return pacer_; }
@@ -86,6 +92,7 @@ public:
 
 private:
   void Shutdown();
+  void StartGl(bool onWorker);
 
   SdlPlatformOptions options_;
   SdlDevice device_;
@@ -97,6 +104,9 @@ private:
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Gles::Renderer> renderer_;
   ScreenCopyWarmUpThread copyWarmUp_;  // ends before the context and the window go
+  std::thread glStart_;                 // the renderer's GL half, when it runs aside
+  std::string glStartProblem_, warmUpProblem_;  // written by it, read after the join
+  bool glStarted_ = false;
   bool videoInitialised_ = false;
   bool vsync_ = false;
 };

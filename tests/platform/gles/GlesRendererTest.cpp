@@ -405,6 +405,54 @@ TEST_F(GlesRenderer, InitNeedsACurrentContext) {
   SDL_GL_MakeCurrent(window(), context());
 }
 
+TEST_F(GlesRenderer, WarmingUpLeavesThePictureAndTheBindingAsTheyWere) {
+  // Drawing straight onto the screen (the window's frames where the screen keeps its picture, or
+  // every frame whole) the warm-up's quad lands on the screen: it must change no pixel. Into a
+  // kept picture it goes into a scratch one, and the screen's framebuffer stays bound.
+  AddImage("red", "gles_test_red", {0, 60}, {64, 64});
+  for (const bool keptPicture : {false, true}) {
+    renderer->SetRedrawChangesOnly(keptPicture);
+    renderer->SetScreenKeepsPicture(false);
+    Draw();
+    const std::vector<std::uint8_t> before = pixels;
+    const int quads = renderer->Stats().quads;
+    std::string error;
+    ASSERT_TRUE(renderer->WarmUp(&error)) << error;
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0) << "kept picture " << keptPicture;
+    ASSERT_TRUE(renderer->ReadPixels(0, 0, kDrawable, kDrawable, pixels));
+    EXPECT_EQ(pixels, before) << "kept picture " << keptPicture;
+    renderer->ForgetPicture();
+    Draw();  // and the next frame, drawn whole again, is the same picture and counts only its own quads
+    EXPECT_EQ(pixels, before) << "kept picture " << keptPicture;
+    EXPECT_EQ(renderer->Stats().quads, quads) << "kept picture " << keptPicture;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlesRenderer, ItIsReadyOnceBothHalvesOfItsStartSucceeded) {
+  // The window starts the GL half on a worker while the fonts load: either order works, and a
+  // renderer missing one half draws nothing rather than touching fonts it has not got.
+  AddImage("red", "gles_test_red", {0, 60}, {64, 64});
+  Renderer split;
+  std::string error;
+  ASSERT_TRUE(split.StartGl(&error)) << error;
+  EXPECT_FALSE(split.Ready());
+  split.Render(List(), viewport, kDrawable, kDrawable);
+  EXPECT_EQ(split.Stats().quads, 0);
+  EXPECT_FALSE(split.LoadFonts("/nonexistent/fonts", &error));
+  EXPECT_NE(error.find("fonts-noto-core"), std::string::npos) << error;
+  EXPECT_FALSE(split.Ready());
+  ASSERT_TRUE(split.LoadFonts("", &error)) << error;
+  EXPECT_TRUE(split.Ready());
+  split.Render(List(), viewport, kDrawable, kDrawable);
+  EXPECT_GT(split.Stats().quads, 0);
+  split.Release();
+  EXPECT_FALSE(split.WarmUp(&error));
+  EXPECT_NE(error.find("not started"), std::string::npos) << error;
+}
+
 TEST(GlesRendererInit, MissingFontSaysWhatToInstall) {
   Renderer renderer;
   std::string error;
