@@ -5,13 +5,16 @@
 //
 // The store is the desktop's SQLite file, in /data: a folder of Emscripten's file system kept in
 // IndexedDB (mounted and read back by pre.js before this starts). Whenever a frame, a notice or a
-// command wrote the store, the folder is written through to IndexedDB at the end of it. A browser
+// command wrote the store, the store's files are copied into localStorage at once (a write
+// IndexedDB has not finished when the browser is killed is then not lost: see StoreAhead.h) and
+// the folder is written through to IndexedDB at the end of it. A browser
 // that refuses IndexedDB (some private modes, a full disk, a quota) is heard as the store's keeper
 // failing: the main screen's note says the game is not kept, until a write-through goes well.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -26,6 +29,7 @@
 #include "engine/services/DeviceServices.h"
 #include "game/services/TransManager.h"
 #include "platform/gles/TextLayout.h"
+#include "platform/web/StoreAhead.h"
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebPlatform.h"
 
@@ -36,8 +40,31 @@ constexpr const char* kDataDir = "/data";
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kFontDir = "/fonts";
 constexpr double kMaxDelta = 0.1;  // a stall does not throw the game forward
+constexpr double kClipSliceSeconds = 0.002;  // a frame's share of making the music
 
-EM_JS(void, PersistStore, (), { Module.tesseraPersist(); });
+// `record`: the store's files at `generation`, kept in localStorage at once (empty: unchanged).
+EM_JS(void, PersistStore, (const char* record, double generation), {
+  Module.tesseraPersist(UTF8ToString(record), generation);
+});
+// The store's copy the last run kept in localStorage (null: none), and what became of it.
+EM_JS(char*, ReadAheadRecord, (), {
+  var text = Module.tesseraReadAhead();
+  if (text === null) return 0;
+  var size = lengthBytesUTF8(text) + 1;
+  var at = _malloc(size);
+  stringToUTF8(text, at, size);
+  return at;
+});
+EM_JS(void, AheadRecordIs, (double generation), { Module.tesseraAheadIs(generation); });
+EM_JS(int, StoreReadFailed, (), { return tesseraSync.readError ? 1 : 0; });
+// What keeping the store's copy costs, for the page's figures (window.tessera.ahead).
+EM_JS(void, ReportAhead, (int bytes, double ms), {
+  var a = window.tessera.ahead;
+  a.copies += 1;
+  a.bytes = bytes;
+  a.lastMs = ms;
+  a.longestMs = Math.max(a.longestMs, ms);
+});
 // A failed read of IndexedDB before the start: the game hears it as the store's first outcome.
 EM_JS(void, ReportStoreRead, (), { Module.tesseraReportRead(); });
 // The page's own message over the canvas, in the language tagged `tag`; `again` is the caption of its
@@ -54,6 +81,10 @@ EM_JS(void, LanguageChosen, (const char* name, const char* tag), {
   Module.tesseraLanguage(UTF8ToString(name), UTF8ToString(tag));
 });
 EM_JS(void, EveryScriptWanted, (), { Module.tesseraAllFonts(); });
+// How the music's making goes, for the page's figures (window.tessera.sounds).
+EM_JS(void, ReportClipSlices, (int slices, double longestMs, double totalMs, int left), {
+  window.tessera.sounds = { slices: slices, longestMs: longestMs, totalMs: totalMs, left: !!left };
+});
 
 Tessera::Driver::Options DriverOptions(Platform::Web::WebDevice& device) {
   Tessera::Driver::Options o;
@@ -79,6 +110,10 @@ struct Page {
   double last = -1;
   std::int64_t writesPersisted = 0;
   double retryAt = 0;  // of a failed write-through
+  // The store's copy ahead of IndexedDB; none when IndexedDB could not be read (nothing of this
+  // run is kept then).
+  std::unique_ptr<Platform::Web::StoreAhead> ahead;
+  bool aheadFailing = false;  // the last copy could not be made (said once)
 };
 Page* page = nullptr;
 
@@ -107,16 +142,54 @@ void ShowNotStarted() {
   ShowPageMessage(PageText("PageNotStarted", "Tessera could not start. Reload the page or try another browser."), false);
 }
 
-// The store's folder goes to IndexedDB when anything was written since the last time; after a
-// write-through that failed, again now and then, so what it missed gets there once it can.
+// The store's files are copied into localStorage and its folder goes to IndexedDB when anything
+// was written since the last time; after a write-through that failed, again now and then, so what
+// it missed gets there once it can.
 void Persist(bool always = false) {
   const std::int64_t writes = Engine::Prefs::InUse() ? Engine::Prefs::WriteCount() : -1;
   const double now = WebPlatform::Now();
   const bool retry = !Engine::Prefs::KeeperKeeps() && now >= page->retryAt;
   if (!always && !retry && writes == page->writesPersisted) return;
+  std::string record;
+  if (page->ahead && writes != page->writesPersisted) {
+    std::string problem;
+    record = page->ahead->Record(problem);
+    if (record.empty() && !page->aheadFailing)
+      Engine::Log::Error("the store's copy ahead of IndexedDB could not be made: " + problem);
+    page->aheadFailing = record.empty();
+  }
   page->writesPersisted = writes;
   page->retryAt = now + Engine::Prefs::kRetrySeconds;
-  PersistStore();
+  PersistStore(record.c_str(), page->ahead ? static_cast<double>(page->ahead->Generation()) : 0);
+  if (!record.empty()) ReportAhead(static_cast<int>(record.size()), (WebPlatform::Now() - now) * 1000);
+}
+
+// At the start, before the store is opened: the store's copy the last run kept in localStorage
+// goes over the folder IndexedDB gave back when it is newer (the browser was killed before
+// IndexedDB had it), and is written through at once; one that cannot be used is said and dropped.
+void RecoverStore() {
+  if (StoreReadFailed()) return;  // the stored game was not read: nothing goes over it
+  page->ahead = std::make_unique<Platform::Web::StoreAhead>(Tessera::StoreFilePath(kDataDir));
+  char* text = ReadAheadRecord();
+  const std::string record = text ? text : "";
+  std::free(text);
+  using Kind = Platform::Web::StoreAhead::Recovery::Kind;
+  const Platform::Web::StoreAhead::Recovery r = page->ahead->Recover(record);
+  if (!r.note.empty() && r.kind != Kind::Refused) Engine::Log::Error(r.note);  // a damaged generation file
+  switch (r.kind) {
+    case Kind::None: break;
+    case Kind::Applied:
+      Engine::Log::Info("the store's last changes (generation " + std::to_string(r.record) +
+                        ") came back from its copy in localStorage; IndexedDB had generation " + std::to_string(r.kept));
+      AheadRecordIs(static_cast<double>(r.record));
+      PersistStore("", static_cast<double>(r.record));
+      break;
+    case Kind::AlreadyKept: AheadRecordIs(0); break;
+    case Kind::Refused:
+      Engine::Log::Error("the store's copy in localStorage was not used (" + r.note + "); IndexedDB's copy is");
+      AheadRecordIs(0);
+      break;
+  }
 }
 
 // The app ended (the quit confirmation, the driver's quit or kill): the page says so and offers
@@ -162,22 +235,23 @@ void Frame() {
     page->list.Build(*scene);
     const std::uint64_t signature = page->list.Signature();
     const bool shownBefore = page->firstShown;
-    bool drew = false;
     if (page->redraw || signature != page->drawnSignature || geometry != page->drawnGeometry ||
         !page->list.RenderRequests().empty()) {
       page->platform.Draw(page->list);
       page->drawnSignature = signature;
       page->drawnGeometry = geometry;
       page->redraw = false;
-      drew = true;
       if (!page->firstShown) {
         page->firstShown = true;
         FirstFrameShown();
       }
     }
-    // The first frame is shown before any clip is made; after it one clip a frame, the slow one
-    // on a frame with nothing new to show.
-    if (shownBefore) page->device.MakeNextClip(!drew);
+    // The first frame is shown before any clip is made; after it one quick clip a frame, then a
+    // slice of the music a frame.
+    if (shownBefore && page->device.MakeNextClip(kClipSliceSeconds)) {
+      const Platform::Web::WebDevice::SliceFigures& f = page->device.Slices();
+      ReportClipSlices(f.slices, f.longestMs, f.totalMs, f.left ? 1 : 0);
+    }
     Persist();
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("the frame failed: ") + e.what());
@@ -274,6 +348,7 @@ int main() {
   }
   page->device.RegisterClips();  // the clips themselves are made after the first frame
   ReportStoreRead();
+  RecoverStore();
   const std::string started = page->driver.Execute("start");
   if (!page->driver.GetApp()) {
     Engine::Log::Error("the game did not start: " + started);

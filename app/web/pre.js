@@ -1,8 +1,15 @@
 // The page's side of the game (run before the program): the store's folder in IndexedDB, the
 // sound on Web Audio, the browser's back button, the page's visibility, and window.tessera.
 // readError: why the stored game could not be read back (then nothing is written over it);
-// writeFailing: the last write-through failed (said once; the game tries again each second).
-var tesseraSync = { running: false, again: false, waiting: [], readError: null, writeFailing: false };
+// writeFailing: the last write-through failed (said once; the game tries again each second);
+// generation: the newest generation of the store's folder; ahead: the generation of the store's
+// copy in localStorage (0: none), aheadFailing: the last copy could not be kept (said once).
+var tesseraSync = { running: false, again: false, waiting: [], readError: null, writeFailing: false,
+                    generation: 0, ahead: 0, aheadFailing: false };
+// The store's copy kept ahead of IndexedDB (platform/web/StoreAhead.h): written synchronously at
+// the end of every frame that wrote the store, taken at the next start when IndexedDB's copy is
+// older, removed once IndexedDB has its generation.
+var tesseraAheadKey = 'tessera.storeAhead';
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -28,24 +35,56 @@ Module.tesseraReportRead = function () {
   if (tesseraSync.readError) tesseraStoreOutcome(false, tesseraSync.readError);
 };
 
-// Writes the store's folder through to IndexedDB. A write asked for while one runs follows it.
-// After a failed read nothing is written: a write-through would replace the stored game, which
-// this run never saw, with this run's.
-Module.tesseraPersist = function () {
+// The store's copy as the last run left it; null when there is none or localStorage is refused.
+Module.tesseraReadAhead = function () {
+  try {
+    return localStorage.getItem(tesseraAheadKey);
+  } catch (e) {
+    console.warn('tessera: localStorage cannot be read (' + e + ')');
+    return null;
+  }
+};
+// The copy in localStorage is now of that generation; 0: it is not needed, and goes.
+Module.tesseraAheadIs = function (generation) {
+  tesseraSync.ahead = generation;
+  if (!generation) {
+    try { localStorage.removeItem(tesseraAheadKey); } catch (e) { /* nothing there to keep */ }
+  }
+};
+
+// Keeps `record` (the store's files at `generation`; empty when they did not change) in
+// localStorage at once, then writes the store's folder through to IndexedDB. A write asked for
+// while one runs follows it. After a failed read nothing is written: a write-through would
+// replace the stored game, which this run never saw, with this run's.
+Module.tesseraPersist = function (record, generation) {
   if (tesseraSync.readError) return;
+  if (record) {
+    try {
+      localStorage.setItem(tesseraAheadKey, record);
+      tesseraSync.ahead = generation;
+      tesseraSync.aheadFailing = false;
+    } catch (e) {
+      // An older copy may stay: its generation keeps it from going over a newer IndexedDB.
+      if (!tesseraSync.aheadFailing) console.error('tessera: the store\'s copy could not be kept in localStorage: ' + e);
+      tesseraSync.aheadFailing = true;
+    }
+  }
+  if (generation) tesseraSync.generation = generation;
   if (tesseraSync.running) {
     tesseraSync.again = true;
     return;
   }
   tesseraSync.running = true;
+  var through = tesseraSync.generation;  // the generation this write-through carries
   FS.syncfs(false, function (err) {
     tesseraSync.running = false;
     if (err && !tesseraSync.writeFailing) console.error('tessera: the store could not be written to IndexedDB: ' + err);
     tesseraSync.writeFailing = !!err;
+    if (!err && tesseraSync.ahead && tesseraSync.ahead <= through) Module.tesseraAheadIs(0);
     tesseraStoreOutcome(!err, err ? 'IndexedDB could not be written: ' + err : '');
     if (tesseraSync.again) {
       tesseraSync.again = false;
-      Module.tesseraPersist();
+      Module.tesseraPersist('', 0);
       return;
     }
     var waiting = tesseraSync.waiting;
@@ -239,6 +278,10 @@ if (!history.state || history.state.tessera !== 'game') {
 
 window.tessera = {
   firstFrameMs: null,
+  // How the music's making went (slices: the frames it took; longestMs: the longest of them).
+  sounds: null,
+  // What keeping the store's copy in localStorage costs: copies made, the last one's size, times.
+  ahead: { copies: 0, bytes: 0, lastMs: 0, longestMs: 0 },
   // One driver command line; its answer as an object (see docs/driver.md).
   command: function (line) {
     if (!Module.calledRun) return { ok: false, error: 'the game has not started' };

@@ -1,12 +1,10 @@
 #include "platform/audio/ClipsInTurn.h"
 
 #include <exception>
-#include <memory>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/media/AudioClipLibrary.h"
-#include "platform/audio/Synth.h"
 
 namespace Platform::Audio {
 
@@ -20,16 +18,34 @@ void ClipsInTurn::Register() {
   for (const std::string& name : toMake_) early_.Expect(name);
 }
 
-bool ClipsInTurn::MakeNext(bool idle, double now) {
-  if (toMake_.empty() || (!idle && Synth::TakesLong(toMake_.front()))) return false;
+bool ClipsInTurn::MakeNext(double now, const std::function<bool()>& more) {
+  if (toMake_.empty()) return false;
   const std::string name = toMake_.front();
-  toMake_.erase(toMake_.begin());
+  const bool slow = Synth::TakesLong(name);
   std::shared_ptr<const SoundClip> clip;
   try {
-    clip = Synth().Make(name);
+    if (!slow) {
+      clip = Synth().Make(name);
+    } else {
+      if (!making_) making_ = Synth().Begin(name);
+      if (making_) {
+        ++slices_;
+        while (!making_->Continue(kStep) && more()) {
+        }
+        if (!making_->Done()) return true;  // more of it next frame
+        clip = making_->Take();
+      }
+    }
   } catch (const std::exception& e) {
     Engine::Log::Error("the sound " + name + " failed: " + e.what());
   }
+  making_.reset();
+  Finish(name, std::move(clip), now);
+  return true;
+}
+
+void ClipsInTurn::Finish(const std::string& name, std::shared_ptr<const SoundClip> clip, double now) {
+  toMake_.erase(toMake_.begin());
   if (!clip) {
     Engine::Log::Error("the sound " + name + " could not be made");
     Engine::AudioClipLibrary::Remove(name);  // sources no longer wait for a sound that will not play
@@ -37,7 +53,6 @@ bool ClipsInTurn::MakeNext(bool idle, double now) {
   } else {
     early_.Arrived(mixer_, std::move(clip), now);
   }
-  return true;
 }
 
 }  // namespace Platform::Audio

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -65,39 +66,98 @@ private:
   double k_, y1_, y2_;
 };
 
-// Adds a tone of a few partials with an exponential decay, starting at `start` (wrapping round
-// the buffer when `wrap`, so that loops continue seamlessly).
+// A tone of a few partials with an exponential decay, starting at `start` (wrapping round the
+// buffer when `wrap`, so that loops continue seamlessly). The last `release` seconds fade out on a
+// half cosine, so that every note ends on silence.
 struct Partial {
   double ratio;
   double level;
   double decay;  // time constant in seconds
 };
+struct Tone {
+  std::size_t start;
+  double hz, seconds, amp, attack, release;
+  const std::vector<Partial>* partials;
+  bool wrap;
+  double phase;
+};
 
-// The last `release` seconds fade out on a half cosine, so that every note ends on silence.
+// Adds one tone into a buffer a run of samples at a time, with the very sums, in the very order,
+// of adding it in one go: partial after partial, sample after sample.
+class ToneWriter {
+public:
+  // Works out the envelope (its length in samples is the work it takes) into `env`, which is kept
+  // by the caller for the next tone.
+  ToneWriter(const Tone& tone, std::size_t bufferSize, std::vector<double>& env) : tone_(tone), env_(env) {
+    n_ = Samples(tone.seconds);
+    if (n_ == 0 || bufferSize == 0) {
+      partial_ = tone.partials->size();
+      return;
+    }
+    const std::size_t attackN = std::max<std::size_t>(1, std::min(n_, Samples(tone.attack)));
+    const std::size_t taperN = std::max<std::size_t>(1, std::min(n_, Samples(tone.release)));
+    // The envelope once for all partials; the taper's cosine by recurrence too.
+    env.assign(n_, 1.0);
+    for (std::size_t i = 0; i < attackN; ++i) env[i] = static_cast<double>(i) / static_cast<double>(attackN);
+    Sine taper(0.5 * kRate / static_cast<double>(taperN), 3.141592653589793 / 2);  // cos(pi j / taperN)
+    for (std::size_t i = n_ - taperN; i < n_; ++i) env[i] *= 0.5 + 0.5 * taper.Next();
+    // Where the note lands: up to the buffer's end, then (wrapping) from its start.
+    first_ = tone.start < bufferSize ? std::min(n_, bufferSize - tone.start) : 0;
+    const std::size_t rest = tone.wrap ? std::min(n_ - first_, bufferSize) : 0;
+    end_ = first_ + rest;
+    setupWork_ = n_;
+    partial_ = 0;
+    BeginPartial();
+  }
+
+  // The envelope's share of the work, once.
+  std::size_t TakeSetupWork() { return std::exchange(setupWork_, 0); }
+  bool Done() const { return partial_ >= tone_.partials->size(); }
+
+  // Adds up to `work` samples of the tone; the work done.
+  std::size_t Add(std::vector<float>& buf, std::size_t work) {
+    std::size_t done = 0;
+    while (!Done() && done < work) {
+      const std::size_t stop = std::min(end_, i_ + (work - done));
+      done += stop - i_;
+      for (; i_ < std::min(stop, first_); ++i_, g_ *= fall_)
+        buf[tone_.start + i_] += static_cast<float>(env_[i_] * g_ * osc_.Next());
+      for (; i_ < stop; ++i_, g_ *= fall_) buf[i_ - first_] += static_cast<float>(env_[i_] * g_ * osc_.Next());
+      if (i_ >= end_) {
+        ++partial_;
+        BeginPartial();
+      }
+    }
+    return done;
+  }
+
+private:
+  // The next partial the buffer can hold (those at or over half the rate are left out).
+  void BeginPartial() {
+    for (; partial_ < tone_.partials->size(); ++partial_) {
+      const Partial& p = (*tone_.partials)[partial_];
+      if (tone_.hz * p.ratio >= kRate / 2) continue;
+      osc_ = Sine(tone_.hz * p.ratio, tone_.phase * p.ratio);
+      fall_ = std::exp(-1.0 / (p.decay * kRate));
+      g_ = tone_.amp * p.level;
+      i_ = 0;
+      if (end_ > 0) return;
+    }
+  }
+
+  Tone tone_;
+  std::vector<double>& env_;
+  std::size_t n_ = 0, first_ = 0, end_ = 0, i_ = 0, setupWork_ = 0;
+  std::size_t partial_ = 0;
+  Sine osc_{0, 0};
+  double fall_ = 1, g_ = 0;
+};
+
 void AddTone(std::vector<float>& buf, std::size_t start, double hz, double seconds, double amp, double attack,
              double release, const std::vector<Partial>& partials, bool wrap, double phase = 0) {
-  const std::size_t n = Samples(seconds);
-  if (n == 0 || buf.empty()) return;
-  const std::size_t attackN = std::max<std::size_t>(1, std::min(n, Samples(attack)));
-  const std::size_t taperN = std::max<std::size_t>(1, std::min(n, Samples(release)));
-  // The envelope once for all partials; the taper's cosine by recurrence too.
   static thread_local std::vector<double> env;
-  env.assign(n, 1.0);
-  for (std::size_t i = 0; i < attackN; ++i) env[i] = static_cast<double>(i) / static_cast<double>(attackN);
-  Sine taper(0.5 * kRate / static_cast<double>(taperN), 3.141592653589793 / 2);  // cos(pi j / taperN)
-  for (std::size_t i = n - taperN; i < n; ++i) env[i] *= 0.5 + 0.5 * taper.Next();
-  // Where the note lands: up to the buffer's end, then (wrapping) from its start.
-  const std::size_t first = start < buf.size() ? std::min(n, buf.size() - start) : 0;
-  const std::size_t rest = wrap ? std::min(n - first, buf.size()) : 0;
-  for (const Partial& p : partials) {
-    if (hz * p.ratio >= kRate / 2) continue;
-    Sine osc(hz * p.ratio, phase * p.ratio);
-    const double fall = std::exp(-1.0 / (p.decay * kRate));
-    double g = amp * p.level;
-    float* out = buf.data() + start;
-    for (std::size_t i = 0; i < first; ++i, g *= fall) out[i] += static_cast<float>(env[i] * g * osc.Next());
-    for (std::size_t i = first; i < first + rest; ++i, g *= fall) buf[i - first] += static_cast<float>(env[i] * g * osc.Next());
-  }
+  ToneWriter writer({start, hz, seconds, amp, attack, release, &partials, wrap, phase}, buf.size(), env);
+  writer.Add(buf, std::numeric_limits<std::size_t>::max());
 }
 
 void FadeOutTail(std::vector<float>& buf, double seconds) {
@@ -232,25 +292,28 @@ void Click(std::vector<float>& b, Noise& rng) {
 constexpr int kBars = 10, kBeatsPerBar = 4;
 constexpr double kBeat = 60.0 / 80.0;
 constexpr double kMusicSeconds = kBars * kBeatsPerBar * kBeat;
-void Music(std::vector<float>& b, Noise& rng) {
+// The music's notes in the order they are added, from the seed's generator (nothing is added
+// while they are chosen, so choosing them first changes no sample).
+std::vector<Tone> MusicScore(Noise& rng) {
   // Chords built only of C D E G A, so that any melody note sits well over any chord.
   static const int kChords[kBars][3] = {{48, 55, 64}, {45, 52, 60}, {50, 57, 64}, {43, 50, 57}, {48, 55, 64},
                                         {45, 52, 60}, {52, 55, 62}, {43, 50, 57}, {45, 52, 60}, {43, 50, 57}};
   static const int kScale[] = {72, 74, 76, 79, 81, 84, 86, 88};
   constexpr int kScaleSize = 8;
 
-  const std::vector<Partial> pad = {{1, 1, 60}, {1.0012, 0.8, 60}, {2, 0.18, 60}};
-  const std::vector<Partial> pluck = {{1, 1, 0.45}, {2, 0.35, 0.22}, {3, 0.12, 0.15}};
-  const std::vector<Partial> bass = {{1, 1, 0.9}, {2, 0.45, 0.4}, {3, 0.15, 0.25}};
+  static const std::vector<Partial> pad = {{1, 1, 60}, {1.0012, 0.8, 60}, {2, 0.18, 60}};
+  static const std::vector<Partial> pluck = {{1, 1, 0.45}, {2, 0.35, 0.22}, {3, 0.12, 0.15}};
+  static const std::vector<Partial> bass = {{1, 1, 0.9}, {2, 0.45, 0.4}, {3, 0.15, 0.25}};
 
+  std::vector<Tone> score;
   for (int bar = 0; bar < kBars; ++bar) {
     const std::size_t barStart = Samples(bar * kBeatsPerBar * kBeat);
     for (int note : kChords[bar])
       // Each chord swells in over a second and fades across the next one's swell.
-      AddTone(b, barStart, MidiHz(note), kBeatsPerBar * kBeat + 1.2, 0.05, 1.0, 1.6, pad, true, rng.Unit() * kTwoPi);
+      score.push_back({barStart, MidiHz(note), kBeatsPerBar * kBeat + 1.2, 0.05, 1.0, 1.6, &pad, true, rng.Unit() * kTwoPi});
     const int root = kChords[bar][0];
-    AddTone(b, barStart, MidiHz(root), 2.0, 0.08, 0.01, 0.4, bass, true);
-    AddTone(b, barStart + Samples(2 * kBeat), MidiHz(kChords[bar][1]), 1.6, 0.05, 0.01, 0.4, bass, true);
+    score.push_back({barStart, MidiHz(root), 2.0, 0.08, 0.01, 0.4, &bass, true, 0});
+    score.push_back({barStart + Samples(2 * kBeat), MidiHz(kChords[bar][1]), 1.6, 0.05, 0.01, 0.4, &bass, true, 0});
   }
 
   constexpr int kLongestRest = 2;  // half beats without a note; the next one always plays
@@ -279,10 +342,11 @@ void Music(std::vector<float>& b, Noise& rng) {
       }
     }
     const double velocity = 0.75 + 0.25 * rng.Unit();
-    AddTone(b, Samples(slot * kBeat / 2), MidiHz(kScale[degree]), 1.6, 0.1 * velocity, 0.006, 0.3, pluck, true);
+    score.push_back({Samples(slot * kBeat / 2), MidiHz(kScale[degree]), 1.6, 0.1 * velocity, 0.006, 0.3, &pluck, true, 0});
   }
-  Normalise(b, 0.2f);  // under the effects: a bed, not a tune to follow
+  return score;
 }
+constexpr float kMusicPeak = 0.2f;  // under the effects: a bed, not a tune to follow
 }  // namespace
 
 const std::vector<std::string>& Synth::ClipNames() {
@@ -312,25 +376,138 @@ void Synth::RegisterLengths() {
   for (const std::string& name : ClipNames()) Engine::AudioClipLibrary::Register({name, LengthOf(name)});
 }
 
-std::shared_ptr<const SoundClip> Synth::Make(const std::string& name) const {
+// What a clip in the making holds: the clip so far, its generator, and for the music the notes
+// still to add and the pass over the clip it has got to.
+struct Synth::Making::Impl {
+  enum class Stage { Clear, Notes, Peak, Scale, Done };
+
+  std::shared_ptr<SoundClip> clip;
+  Noise rng;
+  bool music = false;
+  Stage stage = Stage::Clear;
+  std::vector<Tone> score;
+  std::size_t nextNote = 0;
+  std::vector<double> env;  // the envelope of the note being added
+  std::optional<ToneWriter> note;
+  std::size_t at = 0;  // how far the pass over the clip has got
+  float top = 0;       // the loudest sample so far
+  std::size_t samples = 0;  // the clip's length
+  std::size_t workDone = 0;
+
+  explicit Impl(std::uint32_t seed) : rng(seed) {}
+
+  // One of the quick clips, whole.
+  void MakeQuick() {
+    std::vector<float>& b = clip->samples;
+    const std::string& name = clip->name;
+    if (name == "place") Place(b, rng);
+    else if (name == "single") Arpeggio(b, 2);
+    else if (name == "double") Arpeggio(b, 3);
+    else if (name == "multi") Arpeggio(b, 4);
+    else if (name == "blast") Blast(b, rng);
+    else if (name == "gameover") GameOver(b);
+    else if (name == "click") Click(b, rng);
+    workDone += b.size();
+    stage = Stage::Done;
+  }
+
+  // Up to `work` of the music: the clip's silence, its notes added one after the other, then the
+  // loudest sample found and every sample scaled to the music's peak.
+  void MakeMusic(std::size_t work) {
+    std::vector<float>& b = clip->samples;
+    const auto spend = [&](std::size_t n) {
+      work -= std::min(work, n);
+      workDone += n;
+    };
+    while (work > 0 && stage != Stage::Done) {
+      switch (stage) {
+        case Stage::Clear: {
+          // Silence first, a run at a time (the memory is taken at once, but not yet touched).
+          b.reserve(samples);
+          const std::size_t run = std::min(work, samples - b.size());
+          b.insert(b.end(), run, 0.0f);
+          spend(run);
+          if (b.size() == samples) stage = Stage::Notes;
+          break;
+        }
+        case Stage::Notes:
+          if (!note) {
+            if (nextNote == score.size()) {
+              stage = Stage::Peak;
+              at = 0;
+              break;
+            }
+            note.emplace(score[nextNote++], b.size(), env);
+            spend(note->TakeSetupWork());
+          }
+          spend(note->Add(b, work));
+          if (note->Done()) note.reset();
+          break;
+        case Stage::Peak: {
+          const std::size_t stop = std::min(b.size(), at + std::min(work, b.size()));
+          spend(stop - at);
+          for (; at < stop; ++at) top = std::max(top, std::fabs(b[at]));
+          if (at == b.size()) {
+            stage = top > 0 ? Stage::Scale : Stage::Done;
+            at = 0;
+          }
+          break;
+        }
+        case Stage::Scale: {
+          const float g = kMusicPeak / top;
+          const std::size_t stop = std::min(b.size(), at + std::min(work, b.size()));
+          spend(stop - at);
+          for (; at < stop; ++at) b[at] *= g;
+          if (at == b.size()) stage = Stage::Done;
+          break;
+        }
+        case Stage::Done: break;
+      }
+    }
+  }
+};
+
+Synth::Making::Making(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Synth::Making::~Making() = default;
+
+bool Synth::Making::Continue(std::size_t work) {
+  if (impl_->stage == Impl::Stage::Done) return true;
+  if (impl_->music)
+    impl_->MakeMusic(work);
+  else
+    impl_->MakeQuick();
+  return Done();
+}
+
+bool Synth::Making::Done() const { return impl_->stage == Impl::Stage::Done; }
+
+std::size_t Synth::Making::WorkDone() const { return impl_->workDone; }
+
+std::shared_ptr<const SoundClip> Synth::Making::Take() { return Done() ? std::move(impl_->clip) : nullptr; }
+
+std::unique_ptr<Synth::Making> Synth::Begin(const std::string& name) const {
   const std::optional<Shape> shape = ShapeOf(name);
   if (!shape) return nullptr;
-  Noise rng(ClipSeed(seed_, name));
-  auto clip = std::make_shared<SoundClip>();
-  clip->name = name;
-  clip->takes = shape->takes;
-  clip->pitchJitter = shape->pitchJitter;
-  std::vector<float>& b = clip->samples;
-  b.assign(shape->samples, 0.0f);
-  if (name == "place") Place(b, rng);
-  else if (name == "single") Arpeggio(b, 2);
-  else if (name == "double") Arpeggio(b, 3);
-  else if (name == "multi") Arpeggio(b, 4);
-  else if (name == "blast") Blast(b, rng);
-  else if (name == "gameover") GameOver(b);
-  else if (name == "click") Click(b, rng);
-  else if (name == "music") Music(b, rng);
-  return clip;
+  auto impl = std::make_unique<Making::Impl>(ClipSeed(seed_, name));
+  impl->clip = std::make_shared<SoundClip>();
+  SoundClip& clip = *impl->clip;
+  clip.name = name;
+  clip.takes = shape->takes;
+  clip.pitchJitter = shape->pitchJitter;
+  impl->samples = shape->samples;
+  impl->music = name == "music";
+  if (impl->music)
+    impl->score = MusicScore(impl->rng);  // its samples come with the first slice
+  else
+    clip.samples.assign(shape->samples, 0.0f);
+  return std::unique_ptr<Making>(new Making(std::move(impl)));
+}
+
+std::shared_ptr<const SoundClip> Synth::Make(const std::string& name) const {
+  const std::unique_ptr<Making> making = Begin(name);
+  if (!making) return nullptr;
+  making->Continue(std::numeric_limits<std::size_t>::max());
+  return making->Take();
 }
 
 void Synth::Install(Mixer& mixer, std::shared_ptr<const SoundClip> clip) {

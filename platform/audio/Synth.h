@@ -45,6 +45,10 @@ public:
   // One clip, mono at SoundClip::kSampleRate; null for a name that is not one of ClipNames().
   // Safe on any thread (it touches nothing shared).
   std::shared_ptr<const SoundClip> Make(const std::string& name) const;
+  // The same clip made a slice at a time (see Making); null for a name that is not one of
+  // ClipNames(). Nothing is made until the first Continue.
+  class Making;
+  std::unique_ptr<Making> Begin(const std::string& name) const;
   // Hands the clip to the mixer and registers its name and length with Engine::AudioClipLibrary,
   // so that sources know how long it plays. Game thread only (the library is not locked).
   static void Install(Mixer& mixer, std::shared_ptr<const SoundClip> clip);
@@ -58,6 +62,31 @@ public:
 
 private:
   std::uint32_t seed_;
+};
+
+// A clip made a slice at a time, for a thread that may not be held for long (the page's). Each
+// Continue does about `work` units of it (a unit: one sample of one partial of one note, or one
+// sample of a pass over the clip) and says whether the clip is whole. The music goes note by
+// note, and no step of it is longer than its longest note's envelope (about 200,000 units); every
+// other clip is quick and made whole by its first Continue. The samples are exactly Make's.
+class Synth::Making {
+public:
+  ~Making();
+  Making(const Making&) = delete;
+  Making& operator=(const Making&) = delete;
+
+  bool Continue(std::size_t work);
+  bool Done() const;
+  // The work done so far, in the units above.
+  std::size_t WorkDone() const;
+  // The whole clip, once it is done (null before, and after it was taken).
+  std::shared_ptr<const SoundClip> Take();
+
+private:
+  friend class Synth;
+  struct Impl;
+  explicit Making(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace Platform::Audio

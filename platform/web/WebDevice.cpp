@@ -106,7 +106,20 @@ std::string WebDevice::SystemLanguage() const {
   return "English";
 }
 
-bool WebDevice::MakeNextClip(bool idle) { return clips_.MakeNext(idle, Time::unscaledTime()); }
+bool WebDevice::MakeNextClip(double seconds) {
+  const double start = emscripten_get_now();
+  const double until = start + seconds * 1000;
+  const int slicesBefore = clips_.Slices();
+  const bool made = clips_.MakeNext(Time::unscaledTime(), [until] { return emscripten_get_now() < until; });
+  if (clips_.Slices() != slicesBefore) {
+    const double took = emscripten_get_now() - start;
+    slices_.slices = clips_.Slices();
+    slices_.longestMs = std::max(slices_.longestMs, took);
+    slices_.totalMs += took;
+  }
+  slices_.left = clips_.Left();
+  return made;
+}
 
 float* WebDevice::Mix(int frames) {
   frames = std::clamp(frames, 0, 16384);

@@ -8,9 +8,10 @@
 // touch, click or key (see app/web/pre.js); until then the mixer is not asked for blocks and the
 // game plays silent. Only the clips' lengths are known at the start (the sources need no more);
 // the clips are made one a frame after the first frame has been shown, so the page comes up at
-// once (the long music clip only on a frame with nothing new to draw). A sound asked for before
-// its clip is made starts when it is, as far into the clip as it would have got (one that would
-// have ended by then is not played); music asked for early starts from its beginning.
+// once, and the long music clip a slice of a few milliseconds a frame, so no frame is held up by
+// it. A sound asked for before its clip is made starts when it is, as far into the clip as it
+// would have got (one that would have ended by then is not played); music asked for early
+// starts from its beginning.
 #include <string>
 #include <vector>
 
@@ -30,9 +31,17 @@ public:
     clips_.Register();
     ReportMissingSounds();
   }
-  // Makes the next clip still to make; a slow one only when `idle` (a frame with nothing new to
-  // draw). False when none was made.
-  bool MakeNextClip(bool idle);
+  // This frame's work on the clips: the next quick clip whole, or about `seconds` of the slow one
+  // (on the page's clock). False when none was left to make.
+  bool MakeNextClip(double seconds);
+  // How the slow clip's making went: the frames it took, the longest and the whole of its time.
+  struct SliceFigures {
+    int slices = 0;
+    double longestMs = 0;
+    double totalMs = 0;
+    bool left = true;  // some clip is still to make
+  };
+  const SliceFigures& Slices() const { return slices_; }
   // The audio context's request: `frames` interleaved stereo frames, in a buffer this device owns.
   float* Mix(int frames);
 
@@ -60,6 +69,7 @@ private:
   Engine::Vec2 screenSize_{1080, 1920};
   std::vector<float> block_;
   Audio::ClipsInTurn clips_{mixer_, early_};
+  SliceFigures slices_;
 };
 
 }  // namespace Platform::Web

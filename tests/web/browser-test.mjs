@@ -7,6 +7,10 @@
 // refused read leaves the stored game as it was. Thai's word dictionary comes only when Thai is
 // chosen, and is used. The page's own messages speak the game's language (else the browser's) and
 // say which it is; without script the page says in several languages that it needs it.
+// A page killed right after a move, while IndexedDB is still writing it,
+// keeps the move (the store's copy in localStorage); a copy that cannot be used is said and
+// IndexedDB's is played. The music is made a slice a frame: the figures of its slices and of the
+// page's frames meanwhile are reported.
 //   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
 // Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
 import { spawn } from 'node:child_process';
@@ -77,6 +81,27 @@ try {
 
   await page.goto(url);
   console.log(`first frame after ${Math.round(await started())} ms`);
+  // From the first frame on, the gaps between the page's frames until the frame after the one
+  // that finished the music.
+  const music = await page.evaluate(() => new Promise((done) => {
+    let last = performance.now(), longestGap = 0, frames = 0, finished = false;
+    const tick = () => {
+      const now = performance.now();
+      longestGap = Math.max(longestGap, now - last);
+      last = now;
+      ++frames;
+      const s = window.tessera.sounds;
+      if (finished || frames > 3000) done({ ...s, frames, longestGap });
+      else requestAnimationFrame(tick);
+      finished = s && !s.left;
+    };
+    requestAnimationFrame(tick);
+  }));
+  assert.equal(music.left, false, `the music was made (${JSON.stringify(music)})`);
+  assert.ok(music.slices > 1, `the music was made over several frames (${JSON.stringify(music)})`);
+  console.log(`music made in ${music.slices} slices, the longest ${music.longestMs.toFixed(1)} ms, ` +
+              `${Math.round(music.totalMs)} ms in all; the longest gap between frames meanwhile ` +
+              `${music.longestGap.toFixed(1)} ms over ${music.frames} frames`);
   await shot('1-main');
 
   // A tap on the classic button, by touch.
@@ -230,6 +255,88 @@ try {
   assert.ok(errors.every((e) => /IndexedDB|not kept/.test(e)), errors.join('\n'));
   errors.length = 0;
   await reloadResumed('after a read IndexedDB refused');
+  assert.deepEqual(errors, [], 'no errors in the page');
+
+  // A kill right after a move: IndexedDB's write of it is still under way (its transaction kept
+  // open) when the page's process dies; the next start has the move, from localStorage.
+  const aheadKey = 'tessera.storeAhead';
+  await page.evaluate(() => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+      const t = transaction.call(this, names, mode, ...rest);
+      if (mode === 'readwrite') {
+        const store = t.objectStore(t.objectStoreNames[0]);
+        const busy = () => { store.count().onsuccess = busy; };
+        busy();
+      }
+      return t;
+    };
+  });
+  const before = await ok('dump');
+  const empty = before.board.cells.findIndex((c) => !c.filled);
+  let moved = null;
+  for (let slot = 1; slot <= 3 && !moved; ++slot) {
+    const answer = await ok(`place ${slot} ${Math.floor(empty / before.board.columns)} ${empty % before.board.columns}`);
+    if (answer.accepted) moved = answer;
+  }
+  assert.ok(moved, 'a piece was placed');
+  await ok('wait 1');
+  const afterMove = await ok('dump');
+  assert.equal(afterMove.store.pending, false, 'the move is in the store');
+  const cellsAfterMove = afterMove.board.cells.filter((c) => c.filled).length;
+  assert.ok(cellsAfterMove > filled, 'the move filled cells');
+  const ahead = await page.evaluate(() => ({ ...window.tessera.ahead, writing: window.tesseraSync.running }));
+  assert.equal(ahead.writing, true, 'IndexedDB is still writing the move');
+  console.log(`the store's copy in localStorage: ${ahead.copies} copies, ${ahead.bytes} bytes, ` +
+              `the longest ${ahead.longestMs.toFixed(2)} ms`);
+  // The page's process killed outright: every renderer of the browser (no other page is open).
+  const processes = await browser.newBrowserCDPSession().then((s) => s.send('SystemInfo.getProcessInfo'));
+  const gone = new Promise((resolve) => page.once('crash', resolve));
+  for (const p of processes.processInfo) if (p.type === 'renderer') process.kill(p.id, 'SIGKILL');
+  await gone;
+  await page.close();
+  const revived = await context.newPage();
+  const warnings = [];
+  revived.on('console', (m) => warnings.push(m.text()));
+  await revived.goto(url);
+  await revived.waitForFunction(() => {
+    const d = window.tessera && window.tessera.firstFrameMs !== null && window.tessera.command('dump');
+    return d && d.board && d.tray && d.gate.open;
+  }, null, { timeout: 20000 });
+  const back = await revived.evaluate(() => window.tessera.command('dump'));
+  assert.equal(back.board.cells.filter((c) => c.filled).length, cellsAfterMove, 'the board has the move');
+  assert.equal(back.play.Score, afterMove.play.Score, 'the score has the move');
+  assert.deepEqual(back.tray.map((t) => t.piece), afterMove.tray.map((t) => t.piece), 'the tray as after the move');
+  assert.ok(warnings.some((w) => /came back from its copy in localStorage/.test(w)), warnings.join('\n'));
+  // Once IndexedDB has it, the copy goes.
+  await revived.evaluate(() => window.tessera.stored());
+  assert.equal(await revived.evaluate((k) => localStorage.getItem(k), aheadKey), null, 'the copy is removed once kept');
+
+  // A copy in localStorage that cannot be used (damaged, foreign) is said, and IndexedDB's copy
+  // is played. The copy is put there as the page loads, after the last page's own.
+  await revived.addInitScript((k) => {
+    const record = sessionStorage.getItem('plantAhead');
+    if (record === null) return;
+    sessionStorage.removeItem('plantAhead');
+    localStorage.setItem(k, record);
+  }, aheadKey);
+  for (const [what, record] of [
+    ['damaged', 'tessera store ahead 1\ngeneration 99\nfile tessera.db 3 0000000000000000\nAAAA\nend\n'],
+    ['foreign', '{"game":"another page of this address"}'],
+  ]) {
+    await revived.evaluate(() => window.tessera.stored());
+    await revived.evaluate((r) => sessionStorage.setItem('plantAhead', r), record);
+    warnings.length = 0;
+    await revived.reload();
+    await revived.waitForFunction(() => {
+      const d = window.tessera && window.tessera.firstFrameMs !== null && window.tessera.command('dump');
+      return d && d.board && d.tray && d.gate.open;
+    }, null, { timeout: 20000 });
+    const kept = await revived.evaluate(() => window.tessera.command('dump'));
+    assert.equal(kept.board.cells.filter((c) => c.filled).length, cellsAfterMove, `${what}: IndexedDB's game`);
+    assert.ok(warnings.some((w) => /copy in localStorage was not used .*IndexedDB's copy is/.test(w)), `${what}: ${warnings.join('\n')}`);
+    assert.equal(await revived.evaluate((k) => localStorage.getItem(k), aheadKey), null, `${what}: the copy is dropped`);
+  }
   assert.deepEqual(errors, [], 'no errors in the page');
   await context.close();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -212,6 +213,40 @@ TEST(AudioSynth, TheSameSeedGivesTheSameSamples) {
   }
   EXPECT_NE(Synth(7).Make("blast")->samples, Synth(8).Make("blast")->samples);
   EXPECT_EQ(Synth().Make("no-such-sound"), nullptr);
+}
+
+// Made a slice at a time, every clip has exactly the samples it has made at once, and no slice
+// does much more than it was given: at most one note's envelope more (the longest note is 4.2 s).
+TEST(AudioSynth, EveryClipMadeInSlicesIsTheClipMadeAtOnce) {
+  constexpr std::size_t kLongestEnvelope = static_cast<std::size_t>(4.2 * SoundClip::kSampleRate);
+  for (const std::size_t step : {std::size_t{1000}, std::size_t{1} << 15}) {
+    for (const std::string& name : Synth::ClipNames()) {
+      SCOPED_TRACE(name + " in steps of " + std::to_string(step));
+      const std::unique_ptr<Synth::Making> making = Synth().Begin(name);
+      ASSERT_NE(making, nullptr);
+      EXPECT_EQ(making->Take(), nullptr);  // nothing before it is done
+      int slices = 0;
+      std::size_t before = 0, most = 0;
+      for (bool done = false; !done; ++slices) {
+        done = making->Continue(step);
+        most = std::max(most, making->WorkDone() - before);
+        before = making->WorkDone();
+        ASSERT_LT(slices, 1000000);
+      }
+      const auto clip = making->Take();
+      ASSERT_NE(clip, nullptr);
+      EXPECT_EQ(making->Take(), nullptr);  // handed over once
+      EXPECT_TRUE(making->Continue(step));
+      EXPECT_EQ(clip->samples, Synth().Make(name)->samples);
+      if (Synth::TakesLong(name)) {
+        EXPECT_GT(slices, 1000);
+        EXPECT_LE(most, step + kLongestEnvelope);
+      } else {
+        EXPECT_EQ(slices, 1);  // a quick clip is whole at once
+      }
+    }
+  }
+  EXPECT_EQ(Synth().Begin("no-such-sound"), nullptr);
 }
 
 TEST(AudioSynth, EveryClipsLayoutAndLengthAreKnownBeforeItIsMade) {

@@ -27,9 +27,10 @@ std::vector<float> MixBlock(Mixer& m) {
   return out;
 }
 
-// The page's way: the lengths at once, then one clip a frame, quick ones first, the music only on
-// a frame with time to spare. A sound asked for early starts where it would have got when its clip
-// is made; one over by then is not played; music asked for early starts from its beginning.
+// The page's way: the lengths at once, then one clip a frame, quick ones first, then the music a
+// slice a frame, for as long as the frame's budget says. A sound asked for early starts where it
+// would have got when its clip is made; one over by then is not played; music asked for early
+// starts from its beginning, once all of it is made.
 TEST(ClipsInTurn, ClipsComeOneAFrameAndEarlySoundsStartWhereTheyWouldHaveGot) {
   Log::SetEcho(false);
   Log::Clear();
@@ -54,15 +55,20 @@ TEST(ClipsInTurn, ClipsComeOneAFrameAndEarlySoundsStartWhereTheyWouldHaveGot) {
   EXPECT_EQ(early.HeldPlays(), 2u);
   for (int i = 0; i < 30; ++i) scene.Step(1.0 / 60);
 
-  // One clip a frame, in the order of ClipNames; a busy frame never makes the slow one.
+  const auto frame = [&](int steps) {
+    int left = steps;
+    return clips.MakeNext(Time::unscaledTime(), [&] { return --left > 0; });
+  };
+  // One clip a frame, in the order of ClipNames.
   std::vector<std::string> quick;
   for (const std::string& name : Synth::ClipNames())
     if (!Synth::TakesLong(name)) quick.push_back(name);
   for (std::size_t made = 0; made < quick.size(); ++made) {
-    ASSERT_TRUE(clips.MakeNext(false, Time::unscaledTime()));
+    ASSERT_TRUE(frame(100));  // a quick clip is made whole, whatever the budget
     for (std::size_t k = 0; k < quick.size(); ++k) EXPECT_EQ(mixer.HasClip(quick[k]), k <= made) << quick[k];
     if (quick[made] == "gameover") {
-      // Taken in half a second late: it lands one block on, 24000 samples into the clip.
+      // Taken in half a second late: it lands one block on, 24000 samples into the clip (the
+      // frame's step came after the clip arrived).
       EXPECT_EQ(early.HeldPlays(), 1u);  // the click is still waiting for its own clip
       for (float v : MixBlock(mixer)) ASSERT_EQ(v, 0.0f);
       const auto out = MixBlock(mixer);
@@ -74,13 +80,20 @@ TEST(ClipsInTurn, ClipsComeOneAFrameAndEarlySoundsStartWhereTheyWouldHaveGot) {
   }
   EXPECT_EQ(early.HeldPlays(), 0u);
   EXPECT_EQ(mixer.ActiveVoices(), 1);  // the gameover, not the click
-  EXPECT_TRUE(clips.Left());
-  EXPECT_FALSE(clips.MakeNext(false, Time::unscaledTime()));
-  EXPECT_FALSE(mixer.HasClip("music"));
+  EXPECT_EQ(clips.Slices(), 0);
 
-  ASSERT_TRUE(clips.MakeNext(true, Time::unscaledTime()));
-  EXPECT_FALSE(clips.Left());
-  EXPECT_FALSE(clips.MakeNext(true, Time::unscaledTime()));
+  // The music: eight steps a frame, over many frames; it is heard only once it is whole.
+  int frames = 0;
+  while (clips.Left()) {
+    EXPECT_FALSE(mixer.HasClip("music")) << frames;
+    ASSERT_TRUE(frame(8));
+    ASSERT_LT(++frames, 100000);
+  }
+  EXPECT_GT(frames, 20);
+  EXPECT_EQ(clips.Slices(), frames);
+  EXPECT_FALSE(frame(8));
+  ASSERT_TRUE(mixer.HasClip("music"));
+  EXPECT_EQ(mixer.FindClip("music")->samples, Synth().Make("music")->samples);
   float peak = 0;
   for (int i = 0; i < 10; ++i)
     for (float v : MixBlock(mixer)) peak = std::max(peak, std::fabs(v));
