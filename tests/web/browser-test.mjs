@@ -6,11 +6,10 @@
 // IndexedDB refuses, and a browser that refuses IndexedDB altogether, are told to the player; a
 // refused read leaves the stored game as it was. Thai's word dictionary comes only when Thai is
 // chosen, and is used. The page's own messages speak the game's language (else the browser's) and
-// say which it is; without script the page says in several languages that it needs it.
-// A page killed right after a move, while IndexedDB is still writing it,
-// keeps the move (the store's copy in localStorage); a copy that cannot be used is said and
-// IndexedDB's is played. The music is made a slice a frame: the figures of its slices and of the
-// page's frames meanwhile are reported.
+// say which it is; without script the page says in several languages that it needs it. A page
+// killed right after a move, while IndexedDB is still writing it, keeps the move (the store's copy
+// in localStorage); a copy that cannot be used is said and IndexedDB's is played. The music is
+// made a slice a frame: the figures of its slices and of the page's frames meanwhile are reported.
 //   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
 // Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
 import { spawn } from 'node:child_process';
