@@ -307,9 +307,10 @@ try {
   assert.equal(back.play.Score, afterMove.play.Score, 'the score has the move');
   assert.deepEqual(back.tray.map((t) => t.piece), afterMove.tray.map((t) => t.piece), 'the tray as after the move');
   assert.ok(warnings.some((w) => /came back from its copy in localStorage/.test(w)), warnings.join('\n'));
-  // Once IndexedDB has it, the copy goes.
-  await revived.evaluate(() => window.tessera.stored());
-  assert.equal(await revived.evaluate((k) => localStorage.getItem(k), aheadKey), null, 'the copy is removed once kept');
+  // Once IndexedDB has what the copy holds, the copy goes.
+  const copyGone = (what) => revived.waitForFunction((k) => localStorage.getItem(k) === null, aheadKey, { timeout: 5000 })
+    .catch(() => assert.fail(`${what}: the copy in localStorage stays after IndexedDB has it`));
+  await copyGone('after the kill');
 
   // A copy in localStorage that cannot be used (damaged, foreign) is said, and IndexedDB's copy
   // is played. The copy is put there as the page loads, after the last page's own.
@@ -334,7 +335,7 @@ try {
     const kept = await revived.evaluate(() => window.tessera.command('dump'));
     assert.equal(kept.board.cells.filter((c) => c.filled).length, cellsAfterMove, `${what}: IndexedDB's game`);
     assert.ok(warnings.some((w) => /copy in localStorage was not used .*IndexedDB's copy is/.test(w)), `${what}: ${warnings.join('\n')}`);
-    assert.equal(await revived.evaluate((k) => localStorage.getItem(k), aheadKey), null, `${what}: the copy is dropped`);
+    await copyGone(what);
   }
   assert.deepEqual(errors, [], 'no errors in the page');
   await context.close();
