@@ -24,7 +24,7 @@ constexpr std::uint32_t kMaxTakes = 64;
 
 // The header, field by field: magic, format version, key, sample rate, pitch jitter, sample
 // count, the takes the samples hold, checksum of the samples' bytes; then the samples, native
-// floats.
+// 16-bit integers (before version 4 they were floats: such a file is refused and made anew).
 struct Header {
   char magic[4];
   std::uint32_t version;
@@ -102,12 +102,10 @@ std::shared_ptr<const SoundClip> ClipCache::Load(const std::string& name, std::s
   clip->pitchJitter = h.pitchJitter;
   clip->takes = static_cast<int>(h.takes);
   clip->samples.resize(static_cast<std::size_t>(h.count));
-  const auto bytes = static_cast<std::streamsize>(clip->samples.size() * sizeof(float));
+  const auto bytes = static_cast<std::streamsize>(clip->samples.size() * sizeof(std::int16_t));
   if (!in.read(reinterpret_cast<char*>(clip->samples.data()), bytes)) return damaged("is shorter than its samples");
   if (in.peek() != std::ifstream::traits_type::eof()) return damaged("is longer than its samples");
   if (Checksum(clip->samples.data(), static_cast<std::size_t>(bytes)) != h.checksum) return damaged("fails its checksum");
-  for (const float s : clip->samples)
-    if (!std::isfinite(s)) return damaged("holds a sample that is not a number");
   return clip;
 }
 
@@ -128,7 +126,7 @@ bool ClipCache::Store(const SoundClip& clip, std::string& problem) const {
   h.pitchJitter = clip.pitchJitter;
   h.takes = static_cast<std::uint32_t>(std::clamp(clip.takes, 1, static_cast<int>(kMaxTakes)));
   h.count = clip.samples.size();
-  const std::size_t bytes = clip.samples.size() * sizeof(float);
+  const std::size_t bytes = clip.samples.size() * sizeof(std::int16_t);
   h.checksum = Checksum(clip.samples.data(), bytes);
 
   // Another copy of the game may be writing the same clip: each writes its own temporary file.

@@ -21,7 +21,7 @@ namespace Platform::Audio {
 class ClipCache {
 public:
   // Bumped whenever the file layout below changes.
-  static constexpr std::uint32_t kFormatVersion = 3;
+  static constexpr std::uint32_t kFormatVersion = 4;
 
   // $XDG_CACHE_HOME/tessera/sounds, or ~/.cache/tessera/sounds when XDG_CACHE_HOME is unset or
   // not an absolute path; empty (no cache) when neither is there.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -155,7 +156,8 @@ void Mixer::Apply(const Command& c, int delay) {
 }
 
 bool Mixer::Render(Voice& v, float* out, int frames, int channels) {
-  const std::vector<float>& s = v.clip->samples;
+  const std::vector<std::int16_t>& s = v.clip->samples;
+  constexpr float kScale = 1.0f / SoundClip::kFullScale;
   // A one-shot stops at its take's end; a loop wraps round the whole of the samples.
   const std::size_t count = v.loop ? s.size() : std::min(s.size(), static_cast<std::size_t>(v.end));
   const double end = static_cast<double>(count);
@@ -169,9 +171,9 @@ bool Mixer::Render(Voice& v, float* out, int frames, int channels) {
     }
     const auto i = static_cast<std::size_t>(v.position);
     const auto frac = static_cast<float>(v.position - static_cast<double>(i));
-    float x = s[i];
+    float x = static_cast<float>(s[i]) * kScale;
     if (frac > 0) {
-      const float next = i + 1 < count ? s[i + 1] : (v.loop ? s[0] : 0.0f);
+      const float next = static_cast<float>(i + 1 < count ? s[i + 1] : (v.loop ? s[0] : std::int16_t{0})) * kScale;
       x += (next - x) * frac;
     }
     if (v.fadeStep != 0) {

@@ -382,6 +382,7 @@ struct Synth::Making::Impl {
   enum class Stage { Clear, Notes, Peak, Scale, Done };
 
   std::shared_ptr<SoundClip> clip;
+  std::vector<float> levels;  // the clip's samples while it is made, kept as 16-bit at the end
   Noise rng;
   bool music = false;
   Stage stage = Stage::Clear;
@@ -396,9 +397,16 @@ struct Synth::Making::Impl {
 
   explicit Impl(std::uint32_t seed) : rng(seed) {}
 
+  // The clip takes its samples; the floats they were made in go.
+  void Keep() {
+    clip->SetSamples(levels);
+    std::vector<float>().swap(levels);
+    stage = Stage::Done;
+  }
+
   // One of the quick clips, whole.
   void MakeQuick() {
-    std::vector<float>& b = clip->samples;
+    std::vector<float>& b = levels;
     const std::string& name = clip->name;
     if (name == "place") Place(b, rng);
     else if (name == "single") Arpeggio(b, 2);
@@ -408,13 +416,13 @@ struct Synth::Making::Impl {
     else if (name == "gameover") GameOver(b);
     else if (name == "click") Click(b, rng);
     workDone += b.size();
-    stage = Stage::Done;
+    Keep();
   }
 
   // Up to `work` of the music: the clip's silence, its notes added one after the other, then the
   // loudest sample found and every sample scaled to the music's peak.
   void MakeMusic(std::size_t work) {
-    std::vector<float>& b = clip->samples;
+    std::vector<float>& b = levels;
     const auto spend = [&](std::size_t n) {
       work -= std::min(work, n);
       workDone += n;
@@ -448,17 +456,26 @@ struct Synth::Making::Impl {
           spend(stop - at);
           for (; at < stop; ++at) top = std::max(top, std::fabs(b[at]));
           if (at == b.size()) {
-            stage = top > 0 ? Stage::Scale : Stage::Done;
             at = 0;
+            if (top > 0) {
+              stage = Stage::Scale;
+              clip->samples.resize(b.size());
+            } else {
+              Keep();
+            }
           }
           break;
         }
         case Stage::Scale: {
+          // Scaled and kept as 16-bit samples in the same pass.
           const float g = kMusicPeak / top;
           const std::size_t stop = std::min(b.size(), at + std::min(work, b.size()));
           spend(stop - at);
-          for (; at < stop; ++at) b[at] *= g;
-          if (at == b.size()) stage = Stage::Done;
+          for (; at < stop; ++at) clip->samples[at] = SoundClip::Quantise(b[at] * g);
+          if (at == b.size()) {
+            std::vector<float>().swap(levels);
+            stage = Stage::Done;
+          }
           break;
         }
         case Stage::Done: break;
@@ -499,7 +516,7 @@ std::unique_ptr<Synth::Making> Synth::Begin(const std::string& name) const {
   if (impl->music)
     impl->score = MusicScore(impl->rng);  // its samples come with the first slice
   else
-    clip.samples.assign(shape->samples, 0.0f);
+    impl->levels.assign(shape->samples, 0.0f);
   return std::unique_ptr<Making>(new Making(std::move(impl)));
 }
 

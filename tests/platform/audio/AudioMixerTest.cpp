@@ -12,17 +12,21 @@
 namespace Platform::Audio {
 namespace {
 
-std::shared_ptr<const SoundClip> MakeClip(const std::string& name, std::vector<float> samples, float jitter = 0) {
+std::shared_ptr<const SoundClip> MakeClip(const std::string& name, const std::vector<float>& levels, float jitter = 0) {
   auto c = std::make_shared<SoundClip>();
   c->name = name;
-  c->samples = std::move(samples);
+  c->SetSamples(levels);
   c->pitchJitter = jitter;
   return c;
 }
 
+// A level as a clip keeps it (to the nearest 16-bit step).
+float Level(float x) { return static_cast<float>(SoundClip::Quantise(x)) * (1.0f / SoundClip::kFullScale); }
+
+// Levels already on the clip's steps, so that what is mixed is exactly what was asked for.
 std::vector<float> Ramp(int n, float step) {
   std::vector<float> v(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = step * static_cast<float>(i + 1);
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = Level(step * static_cast<float>(i + 1));
   return v;
 }
 
@@ -30,6 +34,19 @@ std::vector<float> MixFrames(Mixer& m, int frames) {
   std::vector<float> out(static_cast<std::size_t>(frames * m.Channels()), 7.0f);  // garbage to overwrite
   m.Mix(out.data(), frames);
   return out;
+}
+
+// A clip keeps each level to the nearest of its 16-bit steps; levels past full scale are held
+// to it and a level that is not a number is silence.
+TEST(AudioMixer, AClipKeepsItsLevelsWithinHalfAStep) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> levels = {0.0f, 0.1f, -0.3f, 0.49999f, 1.0f, -1.0f, 1.5f, -7.0f, inf, -inf, nan, 1e-6f};
+  const std::vector<float> want = {0.0f, 0.1f, -0.3f, 0.49999f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f, 0.0f};
+  SoundClip clip;
+  clip.SetSamples(levels);
+  ASSERT_EQ(clip.samples.size(), levels.size());
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    EXPECT_NEAR(clip.Sample(i), want[i], 0.5f / SoundClip::kFullScale + 1e-7f) << "level " << levels[i];
 }
 
 TEST(AudioMixer, NoVoicesGiveSilence) {
@@ -116,7 +133,7 @@ TEST(AudioMixer, MusicThatDoesNotLoopEndsAndNewMusicReplacesTheOld) {
   m.StartMusic("other", 0.5f, true);
   const std::vector<float> out = MixFrames(m, 3000);
   // The old music has faded out and the new one has faded in: only "other" at half volume is left.
-  EXPECT_FLOAT_EQ(out[2999], 0.1f);
+  EXPECT_FLOAT_EQ(out[2999], Level(0.2f) * 0.5f);
   EXPECT_EQ(m.ActiveVoices(), 1);
 }
 
@@ -135,7 +152,7 @@ TEST(AudioMixer, TooManyOneShotsReplaceTheOldest) {
   for (std::size_t i = 0; i < Mixer::kMaxVoices + 8; ++i) m.Play("long", 1);
   const std::vector<float> out = MixFrames(m, 16);
   EXPECT_EQ(m.ActiveVoices(), static_cast<int>(Mixer::kMaxVoices));
-  EXPECT_FLOAT_EQ(out[0], 0.001f * static_cast<float>(Mixer::kMaxVoices));
+  EXPECT_FLOAT_EQ(out[0], Level(0.001f) * static_cast<float>(Mixer::kMaxVoices));
 }
 
 TEST(AudioMixer, PitchJitterVariesTheRateWithinItsRangeAndRepeatsWithTheSeed) {
@@ -173,7 +190,9 @@ TEST(AudioMixer, AClipOfTakesPlaysOneTakeAtATimeNeverTheSameTwiceRunning) {
   auto clip = std::make_shared<SoundClip>();
   clip->name = "puff";
   clip->takes = 3;
-  for (float level : {0.1f, 0.2f, 0.3f}) clip->samples.insert(clip->samples.end(), 100, level);
+  std::vector<float> levels;
+  for (float level : {0.1f, 0.2f, 0.3f}) levels.insert(levels.end(), 100, level);
+  clip->SetSamples(levels);
   m.AddClip(clip);
   EXPECT_FLOAT_EQ(clip->Length(), 100.0f / Mixer::kSampleRate);
   std::vector<int> played;
@@ -194,8 +213,8 @@ TEST(AudioMixer, AClipOfTakesPlaysOneTakeAtATimeNeverTheSameTwiceRunning) {
 
   ASSERT_TRUE(m.StartMusic("puff", 1, true));
   const auto loop = MixFrames(m, 700);  // faded in after 480 frames
-  EXPECT_NEAR(loop[550], 0.3f, 1e-6);   // the third take's samples...
-  EXPECT_NEAR(loop[650], 0.1f, 1e-6);   // ...and round to the first again
+  EXPECT_FLOAT_EQ(loop[550], clip->Sample(200));  // the third take's samples...
+  EXPECT_FLOAT_EQ(loop[650], clip->Sample(0));    // ...and round to the first again
 }
 
 // A line clear asks for a blast every 25 ms, each in the frame it falls due, while the device pulls
@@ -244,7 +263,7 @@ TEST(AudioMixer, ALateOneShotStartsWhereItWouldHaveGot) {
     Mixer m(1);
     auto clip = std::make_shared<SoundClip>();
     clip->name = "ramp";
-    clip->samples = Ramp(200, 0.001f);
+    clip->SetSamples(Ramp(200, 0.001f));
     clip->takes = c.takes;
     m.AddClip(clip);
     ASSERT_TRUE(m.Play("ramp", 1, -1, static_cast<double>(c.lateFrames) / Mixer::kSampleRate));
@@ -254,7 +273,7 @@ TEST(AudioMixer, ALateOneShotStartsWhereItWouldHaveGot) {
     for (int f = 0; f < 256; ++f) {
       // A take of two is either half of the ramp: find which from the first sample.
       const int base = c.takes == 1 || left == 0 || out[0] < 0.1005f ? 0 : takeLength;
-      const float want = f < left ? clip->samples[static_cast<std::size_t>(base + c.lateFrames + f)] : 0.0f;
+      const float want = f < left ? clip->Sample(static_cast<std::size_t>(base + c.lateFrames + f)) : 0.0f;
       ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(f)], want) << "late " << c.lateFrames << " takes " << c.takes << " frame " << f;
     }
     EXPECT_EQ(m.ActiveVoices(), 0);

@@ -9,6 +9,7 @@
 #include "engine/media/AudioClipLibrary.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
+#include "tests/support/ClipLevels.h"
 
 namespace Platform::Audio {
 using namespace Engine;
@@ -40,14 +41,14 @@ TEST(AudioSynth, EveryClipIsShortSoftAndStartsAndEndsOnSilence) {
     EXPECT_EQ(clip->name, c.name);
     EXPECT_GE(clip->Length(), c.minSeconds);
     EXPECT_LE(clip->Length(), c.maxSeconds);
-    for (float v : clip->samples) ASSERT_TRUE(std::isfinite(v));
-    const float peak = Peak(clip->samples);
+    const std::vector<float> levels = LevelsOf(*clip);
+    const float peak = Peak(levels);
     EXPECT_GE(peak, c.minPeak);
     EXPECT_LE(peak, c.maxPeak);
     // The music is a loop (its seam is checked below); every other clip begins and ends silent.
     if (std::string(c.name) != "music") {
-      EXPECT_LT(std::fabs(clip->samples.front()), 0.01f);
-      EXPECT_LT(std::fabs(clip->samples.back()), 0.01f);
+      EXPECT_LT(std::fabs(levels.front()), 0.01f);
+      EXPECT_LT(std::fabs(levels.back()), 0.01f);
     }
   }
 }
@@ -76,10 +77,11 @@ TEST(AudioSynth, ThePlaceSoundIsATockASmallSpeakerCarries) {
   ASSERT_NE(place, nullptr);
   // Its knock (the first 5 ms) is mostly below 8 kHz, and the whole sound mostly in the band
   // a phone's speaker plays.
-  const std::vector<float> knock(place->samples.begin(), place->samples.begin() + 240);
+  const std::vector<float> levels = LevelsOf(*place);
+  const std::vector<float> knock(levels.begin(), levels.begin() + 240);
   EXPECT_LT(EnergyShare(knock, 8000, 24000), 0.2);
-  EXPECT_LT(EnergyShare(place->samples, 8000, 24000), 0.02);
-  EXPECT_GT(EnergyShare(place->samples, 300, 5000), 0.5);
+  EXPECT_LT(EnergyShare(levels, 8000, 24000), 0.02);
+  EXPECT_GT(EnergyShare(levels, 300, 5000), 0.5);
 }
 
 // Each take of the blast is a puff in a narrow band (most of its energy within a quarter of its
@@ -91,9 +93,10 @@ TEST(AudioSynth, TheBlastIsSeveralNarrowPuffsAtDifferentPitches) {
   ASSERT_GE(blast->Takes(), 4);
   std::vector<double> centres;
   std::vector<std::vector<float>> takes;
+  const std::vector<float> levels = LevelsOf(*blast);
   for (int t = 0; t < blast->Takes(); ++t) {
     SCOPED_TRACE(t);
-    const auto first = blast->samples.begin() + static_cast<std::ptrdiff_t>(blast->TakeLength()) * t;
+    const auto first = levels.begin() + static_cast<std::ptrdiff_t>(blast->TakeLength()) * t;
     const std::vector<float> take(first, first + static_cast<std::ptrdiff_t>(blast->TakeLength()));
     EXPECT_LT(std::fabs(take.front()), 0.01f);
     EXPECT_LT(std::fabs(take.back()), 0.01f);
@@ -136,7 +139,7 @@ TEST(AudioSynth, TheBlastIsSeveralNarrowPuffsAtDifferentPitches) {
 TEST(AudioSynth, TheMusicLoopsWithoutASeam) {
   const auto music = Synth().Make("music");
   ASSERT_NE(music, nullptr);
-  const std::vector<float>& s = music->samples;
+  const std::vector<float> s = LevelsOf(*music);
   // The exact length of ten bars at 80 bpm, so the beat carries on across the loop.
   EXPECT_EQ(s.size(), 30u * 48000u);
   float largestStep = 0;
@@ -174,7 +177,7 @@ double Energy(const std::vector<double>& s) {
 TEST(AudioSynth, TheMusicKeepsOffTheLowEndAndItsMelodyNeverFallsSilentForLong) {
   const auto music = Synth().Make("music");
   ASSERT_NE(music, nullptr);
-  const std::vector<float>& s = music->samples;
+  const std::vector<float> s = LevelsOf(*music);
   // Below 100 Hz, where a phone's speaker gives nothing back: twice through a Butterworth low-pass.
   const std::vector<double> all(s.begin(), s.end());
   std::vector<float> once(s.size());

@@ -26,7 +26,7 @@ protected:
     SoundClip clip;
     clip.name = "blast";
     clip.pitchJitter = 0.08f;
-    for (int i = 0; i < 480; ++i) clip.samples.push_back(static_cast<float>(i % 7) / 10.0f - 0.3f);
+    for (int i = 0; i < 480; ++i) clip.samples.push_back(static_cast<std::int16_t>((i % 7) * 3000 - 9000));
     return clip;
   }
 

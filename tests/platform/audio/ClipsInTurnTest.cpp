@@ -75,7 +75,7 @@ TEST(ClipsInTurn, ClipsComeOneAFrameAndEarlySoundsStartWhereTheyWouldHaveGot) {
       const auto clip = mixer.FindClip("gameover");
       ASSERT_TRUE(clip);
       for (int f = 0; f < kBlock; ++f)
-        ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(f)], clip->samples[static_cast<std::size_t>(24000 + f)]) << f;
+        ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(f)], clip->Sample(static_cast<std::size_t>(24000 + f))) << f;
     }
   }
   EXPECT_EQ(early.HeldPlays(), 0u);

@@ -141,7 +141,7 @@ TEST(SdlDevice, SoundsAskedForBeforeTheirClipsArriveStartWhereTheyWouldHaveGot) 
   const auto clip = device.GetMixer().FindClip("gameover");
   ASSERT_TRUE(clip);
   for (int f = 0; f < kBlock; ++f)
-    ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(2 * f)], clip->samples[static_cast<std::size_t>(24000 + f)]) << f;
+    ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(2 * f)], clip->Sample(static_cast<std::size_t>(24000 + f))) << f;
   EXPECT_EQ(device.GetMixer().ActiveVoices(), 1);  // the gameover, not the click
   AudioClipLibrary::Clear();
 }
