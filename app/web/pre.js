@@ -182,7 +182,11 @@ function tesseraFetchWords(language) {
 // A language chosen: the page speaks it (its own messages, what a screen reader reads) and fetches
 // its script's fonts, and the files it needs beside them.
 Module.tesseraLanguage = function (language, tag) {
-  if (tag) document.documentElement.lang = tag;
+  if (tag) {
+    document.documentElement.lang = tag;
+    // So that the page can still speak it when the program cannot be loaded next time.
+    try { localStorage.setItem('tessera.language', tag); } catch (e) {}
+  }
   tesseraFontGroups().then(function (groups) {
     tesseraFetchFonts(groups.filter(function (g) { return g.languages.indexOf(language) >= 0; }), language);
   });

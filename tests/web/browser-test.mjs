@@ -6,10 +6,11 @@
 // IndexedDB refuses, and a browser that refuses IndexedDB altogether, are told to the player; a
 // refused read leaves the stored game as it was. Thai's word dictionary comes only when Thai is
 // chosen, and is used. The page's own messages speak the game's language (else the browser's) and
-// say which it is; without script the page says in several languages that it needs it. A page
-// killed right after a move, while IndexedDB is still writing it, keeps the move (the store's copy
-// in localStorage); a copy that cannot be used is said and IndexedDB's is played. The music is
-// made a slice a frame: the figures of its slices and of the page's frames meanwhile are reported.
+// say which it is, also when its program cannot be loaded; without script the page says in several
+// languages that it needs it. A page killed right after a move, while IndexedDB is still writing
+// it, keeps the move (the store's copy in localStorage); a copy that cannot be used is said and
+// IndexedDB's is played. The music is made a slice a frame: the figures of its slices and of the
+// page's frames meanwhile are reported.
 //   node tests/web/browser-test.mjs SITE-DIR [--shots DIR]
 // Needs `npm ci` in tests/web (playwright-core) and /usr/bin/chromium (scripts/setup --web).
 import { spawn } from 'node:child_process';
@@ -448,6 +449,28 @@ try {
   assert.deepEqual(parts.find((p) => p.lang === 'ar'), { lang: 'ar', dir: 'rtl', text: textOf('Arabic') });
   if (shots) await noScriptPage.screenshot({ path: path.join(shots, '7-no-script.png') });
   await noScript.close();
+
+  // The program cannot be loaded (its script or its WebAssembly does not come): the page says the
+  // game could not start, in the language last played here, else the browser's.
+  const notStartedOf = (language) => table.find((row) => row[0] === 'PageNotStarted')[table[0].indexOf(language)];
+  const cases = [
+    { what: 'no script, a Spanish browser', blocked: '**/tessera.js', locale: 'es-ES', stored: null, language: 'Spanish', lang: 'es' },
+    { what: 'no WebAssembly, German played last', blocked: '**/tessera.wasm', locale: 'fr-FR', stored: 'de', language: 'German', lang: 'de' },
+    { what: 'no script, a Taiwanese browser', blocked: '**/tessera.js', locale: 'zh-TW', stored: null, language: 'ChineseTW', lang: 'zh-Hant' },
+  ];
+  for (const c of cases) {
+    const broken = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: c.locale });
+    if (c.stored) await broken.addInitScript((tag) => localStorage.setItem('tessera.language', tag), c.stored);
+    await broken.route(c.blocked, (r) => r.abort());
+    const brokenPage = await broken.newPage();
+    await brokenPage.goto(url);
+    await brokenPage.waitForSelector('#message:not([hidden])', { timeout: 20000 });
+    assert.deepEqual(await brokenPage.evaluate(() => {
+      const box = document.getElementById('message');
+      return { text: box.querySelector('p').textContent, again: !box.querySelector('button').hidden, lang: document.documentElement.lang };
+    }), { text: notStartedOf(c.language), again: false, lang: c.lang }, c.what);
+    await broken.close();
+  }
   console.log('browser test: passed');
 } catch (e) {
   failed = true;

@@ -225,7 +225,7 @@ TEST_F(LocalizationTest, ShippedTableIsComplete) {
                                    "AdSkip",
                                    "AdRewardIn",
                                    "AdRewardEarned",
-                                   "PageEnded", "PagePlayAgain", "PageNotStarted", "PageNeedsScript",
+                                   "PageEnded", "PagePlayAgain", "PageNotStarted", "PageNeedsScript", "PageLanguageTag",
                                    "TxtSettings",
                                    "BtnFacebook", "BtnTwitter",
                                    "BtnMore",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Localization.h"
 #include "platform/gles/FontFace.h"
 #include "platform/gles/FontSet.h"
 #include "platform/gles/GlyphCache.h"
@@ -259,6 +260,17 @@ TEST_F(GlesTextLayout, AFittedTextEndsOnNoShortLastLine) {
       EXPECT_GT(fitted.lines.back().width, 0.6f * fitted.lines.front().width);
     }
   }
+}
+
+// The page says which language it speaks by the table's PageLanguageTag row: the same tags texts
+// are shaped in, for every language of the game.
+TEST(GlesLanguageTags, TheTablesPageTagsAreTheTagsTextsAreShapedIn) {
+  ASSERT_TRUE(Localization::LoadFile(std::string(TESSERA_SOURCE_DIR) + "/assets/localization.tsv"));
+  for (const std::string& language : Localization::KnownLanguageNames()) {
+    ASSERT_TRUE(Localization::SetLanguage(language));
+    EXPECT_EQ(Localization::Text("PageLanguageTag"), TextLayout::LanguageTagOf(language)) << language;
+  }
+  EXPECT_EQ(TextLayout::LanguageTagOf("Klingon"), "");
 }
 
 TEST_F(GlesTextLayout, TheLanguageChoosesItsOwnLetterForms) {
