@@ -1,8 +1,5 @@
 #include "game/services/AppParseManager.h"
 
-#include <set>
-#include <utility>
-
 #include "engine/core/Log.h"
 #include "engine/data/Localization.h"
 #include "engine/data/TsvText.h"
@@ -87,7 +84,6 @@ bool AppParseManager::AddWords(const std::string& table, const std::string& sour
     error(lines.empty() ? 1 : lines[0].number, "the header is not id, language, name, pitch; the apps stay in English");
     return false;
   }
-  std::set<std::pair<std::string, std::string>> seen;
   std::size_t added = 0;
   for (std::size_t n = 1; n < lines.size(); ++n) {
     const Engine::TsvLine& line = lines[n];
@@ -115,12 +111,12 @@ bool AppParseManager::AddWords(const std::string& table, const std::string& sour
     }
     AppInfo* app = nullptr;
     for (AppInfo& a : appList)
-      if (a.id == f[0]) app = &a;
+      if (a.id == f[0] && !app) app = &a;
     if (!app) {
       error(line.number, "no app " + f[0] + " in the list; line skipped");
       continue;
     }
-    if (!seen.emplace(f[0], language).second) {
+    if (app->words.count(language)) {
       error(line.number, f[0] + " in " + language + " again; line skipped");
       continue;
     }

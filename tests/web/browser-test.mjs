@@ -367,12 +367,14 @@ try {
   await privateOk('lang German');
   await privateOk('quit');
   await privatePage.waitForSelector('#message:not([hidden])', { timeout: 5000 });
-  const message = () => privatePage.evaluate(() => {
+  // The page's own message box, and the language the page says it speaks.
+  const messageOf = (p) => p.evaluate(() => {
     const box = document.getElementById('message');
     const again = box.querySelector('button');
     return { shown: !box.hidden, text: box.querySelector('p').textContent, again: again.hidden ? null : again.textContent,
              lang: document.documentElement.lang };
   });
+  const message = () => messageOf(privatePage);
   assert.deepEqual(await message(), { shown: true, text: 'Tessera wurde beendet.', again: 'Erneut spielen', lang: 'de' });
   if (shots) await privatePage.screenshot({ path: path.join(shots, '6-ended.png') });
   await privatePage.click('#message button');
@@ -426,10 +428,8 @@ try {
   const noWebGLPage = await noWebGL.newPage();
   await noWebGLPage.goto(url);
   await noWebGLPage.waitForSelector('#message:not([hidden])', { timeout: 20000 });
-  assert.deepEqual(await noWebGLPage.evaluate(() => {
-    const box = document.getElementById('message');
-    return { text: box.querySelector('p').textContent, again: !box.querySelector('button').hidden, lang: document.documentElement.lang };
-  }), { text: "Tessera n'a pas pu démarrer. Rechargez la page ou essayez un autre navigateur.", again: false, lang: 'fr' });
+  assert.deepEqual(await messageOf(noWebGLPage),
+                   { shown: true, text: "Tessera n'a pas pu démarrer. Rechargez la page ou essayez un autre navigateur.", again: null, lang: 'fr' });
   await noWebGL.close();
 
   // A browser without JavaScript: the page cannot know its reader's language, so its one line says
@@ -465,10 +465,7 @@ try {
     const brokenPage = await broken.newPage();
     await brokenPage.goto(url);
     await brokenPage.waitForSelector('#message:not([hidden])', { timeout: 20000 });
-    assert.deepEqual(await brokenPage.evaluate(() => {
-      const box = document.getElementById('message');
-      return { text: box.querySelector('p').textContent, again: !box.querySelector('button').hidden, lang: document.documentElement.lang };
-    }), { text: notStartedOf(c.language), again: false, lang: c.lang }, c.what);
+    assert.deepEqual(await messageOf(brokenPage), { shown: true, text: notStartedOf(c.language), again: null, lang: c.lang }, c.what);
     await broken.close();
   }
   console.log('browser test: passed');
