@@ -31,7 +31,10 @@ namespace Platform::Gles {
 using namespace Engine;
 namespace {
 
-constexpr int kPageSize = 1024;
+// Atlas pages: a screen's sprites and glyphs take a small share of even the smaller size; a
+// picture too large for it gets a page of its own, up to the larger.
+constexpr int kPageSize = 512;
+constexpr int kLargestPage = 1024;
 constexpr float kMaxCoordinate = 1e7f;
 constexpr std::size_t kMaxLayouts = 2048;  // texts remembered laid out; past it they are laid out afresh  // clip-space values past this are nonsense from a broken transform
 
@@ -128,9 +131,9 @@ bool Renderer::StartGl(std::string* error) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   GLint viewportDims[2] = {0, 0};
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportDims);
-  if (maxTexture < kPageSize)
+  if (maxTexture < kLargestPage)
     return fail("the GL driver (" + std::string(reinterpret_cast<const char*>(version)) + ") allows textures of only " +
-                std::to_string(maxTexture) + " px, " + std::to_string(kPageSize) +
+                std::to_string(maxTexture) + " px, " + std::to_string(kLargestPage) +
                 " are needed; update the GL drivers (Debian: libgl1-mesa-dri)");
   maxTextureSize_ = maxTexture;
   maxViewport_[0] = viewportDims[0] > 0 ? viewportDims[0] : maxTexture;
@@ -141,7 +144,7 @@ bool Renderer::StartGl(std::string* error) {
   if (!batch_->Init(&why))
     return fail(why + " (GL " + std::string(reinterpret_cast<const char*>(version)) +
                 "; an OpenGL ES 2.0 context with GLSL ES 1.00 is needed)");
-  atlas_ = std::make_unique<TextureAtlas>(kPageSize);
+  atlas_ = std::make_unique<TextureAtlas>(kPageSize, kLargestPage);
   sprites_ = std::make_unique<SpriteCache>(*atlas_);
   glyphs_ = std::make_unique<GlyphCache>(*atlas_);
   ready_ = true;
@@ -246,7 +249,7 @@ void Renderer::DrawSprite(const DrawItem& item, const Projection& projection, Pa
   }
   // Nine slices: the corners keep their shape, the edges and the middle stretch.
   const float border = std::min(sprite->sliceFraction * std::min(size.x, size.y), std::min(size.x, size.y) * 0.5f);
-  const float texel = static_cast<float>(sprite->sliceBorder) / static_cast<float>(atlas_->PageSize());
+  const float texel = static_cast<float>(sprite->sliceBorder) / static_cast<float>(atlas_->PageSize(r.page));
   const float xs[4] = {min.x, min.x + border, max.x - border, max.x};
   const float ys[4] = {min.y, min.y + border, max.y - border, max.y};  // bottom to top
   const float us[4] = {r.u0, r.u0 + texel, r.u1 - texel, r.u1};

@@ -15,7 +15,8 @@ constexpr int kPadding = 2;
 constexpr int kWhiteSize = 4;
 }  // namespace
 
-TextureAtlas::TextureAtlas(int pageSize) : pageSize_(pageSize > 64 ? pageSize : 64) {}
+TextureAtlas::TextureAtlas(int pageSize, int largestPage)
+    : pageSize_(pageSize > 64 ? pageSize : 64), largestPage_(std::max(pageSize_, largestPage)) {}
 
 TextureAtlas::~TextureAtlas() { Clear(); }
 
@@ -32,12 +33,13 @@ void TextureAtlas::Clear() {
 AtlasRegion TextureAtlas::Region(int page, int x, int y, int w, int h) const {
   AtlasRegion r;
   r.page = page;
-  r.texture = pages_[static_cast<std::size_t>(page)].texture;
+  const Page& p = pages_[static_cast<std::size_t>(page)];
+  r.texture = p.texture;
   r.x = x;
   r.y = y;
   r.width = w;
   r.height = h;
-  const float inv = 1.0f / static_cast<float>(pageSize_);
+  const float inv = 1.0f / static_cast<float>(p.size);
   r.u0 = static_cast<float>(x) * inv;
   r.v0 = static_cast<float>(y) * inv;
   r.u1 = static_cast<float>(x + w) * inv;
@@ -58,7 +60,7 @@ void TextureAtlas::SetPageSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-bool TextureAtlas::NewPage() {
+bool TextureAtlas::NewPage(int size) {
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint texture = 0;
@@ -67,19 +69,20 @@ bool TextureAtlas::NewPage() {
   SetPageSampling();
   // Cleared explicitly: GLES leaves a texture's first contents undefined, and the padding between
   // pictures has to be transparent.
-  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_) * 4u, 0);
+  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageSize_, pageSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
   const GLenum err = glGetError();
   if (texture == 0 || err != GL_NO_ERROR) {
-    Log::Error("Renderer: could not make a " + std::to_string(pageSize_) + " px atlas page (GL error " +
+    Log::Error("Renderer: could not make a " + std::to_string(size) + " px atlas page (GL error " +
                std::to_string(err) + ")");
     if (texture) glDeleteTextures(1, &texture);
     return false;
   }
   Page page;
   page.texture = texture;
-  page.packer = std::make_unique<AtlasPacker>(pageSize_, pageSize_, kPadding);
+  page.size = size;
+  page.packer = std::make_unique<AtlasPacker>(size, size, kPadding);
   int x = 0, y = 0;
   page.packer->Insert(kWhiteSize, kWhiteSize, x, y);
   RasterImage white(kWhiteSize, kWhiteSize);
@@ -91,26 +94,29 @@ bool TextureAtlas::NewPage() {
   return true;
 }
 
-bool TextureAtlas::Add(const RasterImage& image, AtlasRegion& out) {
-  if (image.Empty() || image.rgba.size() < image.Offset(0, image.height)) return false;
-  if (image.width + 2 * kPadding > pageSize_ || image.height + 2 * kPadding > pageSize_) return false;
+bool TextureAtlas::Place(int page, const RasterImage& image, AtlasRegion& out) {
+  Page& p = pages_[static_cast<std::size_t>(page)];
   int x = 0, y = 0;
-  for (int i = 0; i < PageCount(); ++i)
-    if (pages_[static_cast<std::size_t>(i)].packer->Insert(image.width, image.height, x, y)) {
-      Upload(pages_[static_cast<std::size_t>(i)].texture, x, y, image);
-      out = Region(i, x, y, image.width, image.height);
-      return true;
-    }
-  if (!NewPage()) return false;
-  const int last = PageCount() - 1;
-  if (!pages_.back().packer->Insert(image.width, image.height, x, y)) return false;
-  Upload(pages_.back().texture, x, y, image);
-  out = Region(last, x, y, image.width, image.height);
+  if (!p.packer->Insert(image.width, image.height, x, y)) return false;
+  Upload(p.texture, x, y, image);
+  out = Region(page, x, y, image.width, image.height);
   return true;
 }
 
+bool TextureAtlas::Add(const RasterImage& image, AtlasRegion& out) {
+  if (image.Empty() || image.rgba.size() < image.Offset(0, image.height)) return false;
+  const int need = std::max(image.width, image.height) + 2 * kPadding;
+  if (need > largestPage_) return false;
+  for (int i = 0; i < PageCount(); ++i)
+    if (Place(i, image, out)) return true;
+  int size = pageSize_;
+  while (size < need) size *= 2;
+  if (!NewPage(std::min(size, largestPage_))) return false;
+  return Place(PageCount() - 1, image, out);
+}
+
 AtlasRegion TextureAtlas::White(int page) {
-  if (pages_.empty() && !NewPage()) return {};
+  if (pages_.empty() && !NewPage(pageSize_)) return {};
   if (page < 0 || page >= PageCount()) page = 0;
   return pages_[static_cast<std::size_t>(page)].white;
 }

@@ -376,6 +376,28 @@ TEST_F(GlesRenderer, GlyphsAreMadeOnFirstUseAndKept) {
   EXPECT_EQ(atlas.PageCount(), 1);
 }
 
+// Pages are small; a picture too large for one gets a page of its own size (a power of two),
+// up to the largest page, and its coordinates are of that page.
+TEST_F(GlesRenderer, APictureTooLargeForAPageGetsAPageOfItsOwn) {
+  TextureAtlas atlas(256, 1024);
+  AtlasRegion small, wide, tall, huge;
+  ASSERT_TRUE(atlas.Add(RasterImage(40, 40), small));
+  ASSERT_TRUE(atlas.Add(RasterImage(300, 10), wide));
+  ASSERT_TRUE(atlas.Add(RasterImage(20, 700), tall));
+  EXPECT_FALSE(atlas.Add(RasterImage(1030, 8), huge));
+  ASSERT_EQ(atlas.PageCount(), 3);
+  EXPECT_EQ(atlas.PageSize(small.page), 256);
+  EXPECT_EQ(atlas.PageSize(wide.page), 512);
+  EXPECT_EQ(atlas.PageSize(tall.page), 1024);
+  EXPECT_FLOAT_EQ(wide.u1 - wide.u0, 300.0f / 512.0f);
+  EXPECT_FLOAT_EQ(tall.v1 - tall.v0, 700.0f / 1024.0f);
+  // A small picture still goes to the first page with room.
+  AtlasRegion more;
+  ASSERT_TRUE(atlas.Add(RasterImage(30, 30), more));
+  EXPECT_EQ(more.page, small.page);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GlesRenderer, DegenerateSizesKeepRunning) {
   AddImage("red", "gles_test_red", {0, 0}, {64, 64});
   for (Viewport v : {Viewport{0, 0, 0, 0}, Viewport{0, 0, 1, 1}, Viewport{-500, -500, 10, 10}, Viewport{5, 5, -3, 40},
