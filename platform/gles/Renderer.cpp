@@ -170,22 +170,23 @@ bool Renderer::WarmUp(std::string* error) {
       return false;
     }
   }
+  // The atlas's first page, which the first frame would otherwise make, is the texture drawn from.
+  std::string why;
+  if (!atlas_->MakeFirstPage(&why)) {
+    if (scratch.framebuffer) scratch.Free(screenFramebuffer);
+    if (error) *error = why;
+    return false;
+  }
+  const AtlasRegion white = atlas_->White(0);
+  const float u = (white.u0 + white.u1) * 0.5f, v = (white.v0 + white.v1) * 0.5f;
   glViewport(0, 0, kSmall, kSmall);  // every frame sets its own
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  TextureAtlas::SetPageSampling();
-  const std::uint8_t texels[4 * 4 * 4] = {};
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
   glDisable(GL_SCISSOR_TEST);
   // Transparent, so that on the screen too it leaves every pixel as it was.
   batch_->Begin();
-  const QuadVertex corners[4] = {{-1, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0, 0},
-                                 {1, -1, 1, 1, 0, 0, 0, 0}, {-1, -1, 0, 1, 0, 0, 0, 0}};
-  batch_->Add(texture, corners);
+  const QuadVertex corners[4] = {{-1, 1, u, v, 0, 0, 0, 0}, {1, 1, u, v, 0, 0, 0, 0},
+                                 {1, -1, u, v, 0, 0, 0, 0}, {-1, -1, u, v, 0, 0, 0, 0}};
+  batch_->Add(white.texture, corners);
   batch_->Flush();
-  glDeleteTextures(1, &texture);
   if (scratch.framebuffer) scratch.Free(screenFramebuffer);
   return true;
 }

@@ -54,12 +54,12 @@ public:
   bool LoadFonts(const std::string& fontDir, std::string* error);
   bool StartGl(std::string* error);
   // Has the GL driver compile, before the first frame, what drawing the items needs (some compile
-  // a shader for each combination of blending, texture and target format, at its first draw): one
-  // transparent quad through the batch, from a texture sampled as the atlas's pages are, into
+  // a shader for each combination of blending, texture and target format, at its first draw): the
+  // atlas's first page is made, and one transparent quad drawn from it through the batch into
   // where the items will be drawn: a small scratch picture in the kept picture's format, or the
   // bound framebuffer (left as it was). Call it after SetRedrawChangesOnly and
-  // SetScreenKeepsPicture. Logs nothing; false, with the reason, when the scratch picture cannot
-  // be made.
+  // SetScreenKeepsPicture. Logs nothing; false, with the reason, when the page or the scratch
+  // picture cannot be made (the first frame then does without).
   bool WarmUp(std::string* error);
   // The fonts beside the running program: fonts/ in a build folder (made by the build), else
   // ../share/tessera/fonts where it is installed.

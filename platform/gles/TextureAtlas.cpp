@@ -60,7 +60,9 @@ void TextureAtlas::SetPageSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-bool TextureAtlas::NewPage(int size) {
+bool TextureAtlas::MakeFirstPage(std::string* error) { return !pages_.empty() || NewPage(pageSize_, error); }
+
+bool TextureAtlas::NewPage(int size, std::string* problem) {
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint texture = 0;
@@ -74,8 +76,10 @@ bool TextureAtlas::NewPage(int size) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
   const GLenum err = glGetError();
   if (texture == 0 || err != GL_NO_ERROR) {
-    Log::Error("Renderer: could not make a " + std::to_string(size) + " px atlas page (GL error " +
-               std::to_string(err) + ")");
+    const std::string why =
+        "Renderer: could not make a " + std::to_string(size) + " px atlas page (GL error " + std::to_string(err) + ")";
+    if (problem) *problem = why;
+    else Log::Error(why);
     if (texture) glDeleteTextures(1, &texture);
     return false;
   }

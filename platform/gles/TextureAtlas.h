@@ -8,6 +8,7 @@
 // Needs the GL context that was current when it was made; must be destroyed while it still is.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gles/AtlasPacker.h"
@@ -46,6 +47,9 @@ public:
   std::uint64_t Generation() const { return generation_; }
   // How a page is sampled (filter and edges), set on the bound texture.
   static void SetPageSampling();
+  // The first page, made ahead of the first frame that needs it (a page is cleared whole by an
+  // upload). True when there is one already. Logs nothing: a failure comes back in `error`.
+  bool MakeFirstPage(std::string* error);
 
 private:
   struct Page {
@@ -54,7 +58,8 @@ private:
     std::unique_ptr<AtlasPacker> packer;
     AtlasRegion white;
   };
-  bool NewPage(int size);
+  // A failure is logged, or with `problem` given, said there instead.
+  bool NewPage(int size, std::string* problem = nullptr);
   bool Place(int page, const RasterImage& image, AtlasRegion& out);
   AtlasRegion Region(int page, int x, int y, int w, int h) const;
   void Upload(std::uint32_t texture, int x, int y, const RasterImage& image);

@@ -468,11 +468,25 @@ TEST_F(GlesRenderer, ItIsReadyOnceBothHalvesOfItsStartSucceeded) {
   EXPECT_FALSE(split.Ready());
   ASSERT_TRUE(split.LoadFonts("", &error)) << error;
   EXPECT_TRUE(split.Ready());
+  ASSERT_TRUE(split.WarmUp(&error)) << error;
   split.Render(List(), viewport, kDrawable, kDrawable);
   EXPECT_GT(split.Stats().quads, 0);
   split.Release();
   EXPECT_FALSE(split.WarmUp(&error));
   EXPECT_NE(error.find("not started"), std::string::npos) << error;
+}
+
+TEST_F(GlesRenderer, TheAtlasFirstPageCanBeMadeAheadOnce) {
+  TextureAtlas atlas(256);
+  std::string error;
+  EXPECT_EQ(atlas.PageCount(), 0);
+  ASSERT_TRUE(atlas.MakeFirstPage(&error)) << error;
+  EXPECT_EQ(atlas.PageCount(), 1);
+  const AtlasRegion white = atlas.White(0);
+  EXPECT_TRUE(white.Valid());
+  ASSERT_TRUE(atlas.MakeFirstPage(&error)) << error;  // there is one already: nothing new
+  EXPECT_EQ(atlas.PageCount(), 1);
+  EXPECT_EQ(atlas.White(0).texture, white.texture);
 }
 
 TEST(GlesRendererInit, MissingFontSaysWhatToInstall) {
