@@ -13,6 +13,7 @@
 #include "game/templates/ScreenParts.h"
 #include "game/templates/UiBuild.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/services/HouseAds.h"
 #include "game/tutorial/IntroAndHelpScreen.h"
 
 namespace Zorvik::Plenthor::Templates {
@@ -33,8 +34,11 @@ constexpr int kTitleFontSize = 92;
 constexpr int kBodyFontSize = 54;
 constexpr float kLeadOnY = -560;
 constexpr Vec2 kLeadOnSize{640, 160};
-constexpr float kQuietY = -760;
-constexpr Vec2 kQuietSize{440, 130};
+constexpr Vec2 kQuietSize{440, 120};
+// Above the house banner along the bottom (its full height on the shortest canvas), with a gap.
+constexpr float kBannerGap = 20;
+constexpr float kQuietY = -1920.0f / 2 + Zorvik::Plus::HouseBanner::kHeight + kBannerGap + kQuietSize.y / 2;
+static_assert(kQuietY + kQuietSize.y / 2 + kBannerGap <= kLeadOnY - kLeadOnSize.y / 2, "Skip clear of the lead-on button");
 
 constexpr float kPitch = 74;  // the pictures' cells, centre to centre
 constexpr float kGap = 6;

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/services/IAD.h"
@@ -222,18 +223,21 @@ TEST_F(Interstitial, ARetryBeforeTheScreensStartLeavesNoCardOverTheNextGame) {
 }
 
 // Screen pixels from the top left of an object's rectangle: top and bottom.
-std::pair<float, float> TopAndBottom(const std::string& name) {
-  Engine::Scene* scene = Engine::Scene::Current();
-  Engine::Object* o = nullptr;
-  for (const auto& root : scene->Roots())
-    if (!o) o = root->FindDeep(name);
-  if (!o) return {0, 0};
+std::pair<float, float> TopAndBottomOf(const Engine::Object* o) {
   Engine::Vec3 corners[4];
   o->WorldCorners(corners);
   const Engine::Camera* cam = Engine::Camera::Main();
   const Engine::Vec3 lo = cam->WorldToScreenPoint(corners[0]), hi = cam->WorldToScreenPoint(corners[2]);
   const float height = Engine::Services::Device().ScreenSize().y;
   return {height - hi.y, height - lo.y};
+}
+
+std::pair<float, float> TopAndBottom(const std::string& name) {
+  Engine::Scene* scene = Engine::Scene::Current();
+  Engine::Object* o = nullptr;
+  for (const auto& root : scene->Roots())
+    if (!o) o = root->FindDeep(name);
+  return o ? TopAndBottomOf(o) : std::pair<float, float>{0, 0};
 }
 
 TEST(Banner, OnlyOnScreensAtLeast17TimesAsTallAsWideAndNeverOverTheTrayOrTheTrash) {
@@ -348,6 +352,36 @@ TEST(Banner, NoButtonOfAnOpenMenuOverlapsIt) {
         EXPECT_EQ(open["panelFit"], 1.0) << open.dump();
       }
     }
+  }
+}
+
+// A mode's introduction, opened the first time its button is pressed, keeps every button clear of
+// the banner at the shortest screen the banner shows on: a press on the lower edge of Skip would
+// otherwise open the banner's store page.
+TEST(Banner, NoButtonOfAModesIntroductionReachesIntoIt) {
+  for (const char* handler : {"OnPlayClassicButtonPressed", "OnPlayTimerButtonPressed", "OnPlayPlusButtonPressed",
+                              "OnPlayBombPressed"}) {
+    SCOPED_TRACE(handler);
+    Driver d{Driver::Options{}};
+    Ok(d, "start");
+    Ok(d, "wait 1");
+    Ok(d, std::string("click ") + handler);
+    Ok(d, "wait 1");
+    const json dump = Ok(d, "dump");
+    const json& banner = dump["ads"]["banner"];
+    ASSERT_EQ(banner["showing"], true) << banner.dump();
+    const float bannerTop = banner["rect"]["top"].get<float>();
+    const std::string screen = Screens(dump).back();
+    ASSERT_NE(screen.find("Intro"), std::string::npos) << screen;
+    const Engine::Object* canvas = Engine::Scene::Current()->FindRoot("Canvas");
+    const Engine::Object* root = canvas ? canvas->FindChild(screen) : nullptr;
+    ASSERT_NE(root, nullptr) << screen;
+    int buttons = 0;
+    for (const Engine::Button* button : root->GetComponentsInChildren<Engine::Button>()) {
+      ++buttons;
+      EXPECT_LE(TopAndBottomOf(button->GetObject()).second, bannerTop + 0.5f) << button->GetObject()->Path();
+    }
+    EXPECT_GE(buttons, 1);
   }
 }
 
