@@ -149,9 +149,9 @@ public:
       Engine::Image* image = d.block.Get();
       if (!image) continue;
       d.isFilled = filled(d.rowId, d.columnId);
-      image->sprite = d.isFilled ? look.Sprite : play.blockImage;
-      image->color = d.isFilled ? look.SpriteColor : play.blockColor;
-      if (data) data->createBlockElement(d.rowId, d.columnId, image->color, image->sprite);
+      image->SetSprite(d.isFilled ? look.Sprite : play.blockImage);
+      image->SetColor(d.isFilled ? look.SpriteColor : play.blockColor);
+      if (data) data->createBlockElement(d.rowId, d.columnId, image->GetColor(), image->GetSprite());
     }
   }
 
@@ -253,7 +253,7 @@ public:
   bool Settled() const {
     const GamePlay& play = Play();
     const Engine::Text* label = play.txtScore.Get();
-    return !play.IsPlacementRunning() && label && label->text == std::to_string(play.Score) &&
+    return !play.IsPlacementRunning() && label && label->GetText() == std::to_string(play.Score) &&
            label->GetObject()->LocalScale() == Engine::Vec3::One();
   }
 
@@ -268,7 +268,7 @@ public:
     PaintBoard([](int r, int c) { return (r < 3) != (c < 3); });
     if (!PutPiece(1, "Square3")) return false;
     Play().Score = 0;
-    Play().txtScore->text = std::to_string(Play().Score);
+    Play().txtScore->SetText(std::to_string(Play().Score));
     return true;
   }
 
@@ -522,7 +522,7 @@ void BM_AllocPerFrameKind(benchmark::State& state) {
         if (!counted) continue;
         const bool dealt = handEmpty && rig.Tray().PieceIn(1) != nullptr;
         const Engine::Text* label = rig.Play().txtScore.Get();
-        const bool countingUp = label && (label->text != std::to_string(rig.Play().Score) ||
+        const bool countingUp = label && (label->GetText() != std::to_string(rig.Play().Score) ||
                                         label->GetObject()->LocalScale() != Engine::Vec3::One());
         if (dealt) refill.Add(c);
         else if (clearing) clear.Add(c);

@@ -339,9 +339,9 @@ private:
       Engine::Image* image = d.block.Get();
       if (!image) continue;
       d.isFilled = filled(d.rowId, d.columnId);
-      image->sprite = d.isFilled ? look.Sprite : play.blockImage;
-      image->color = d.isFilled ? look.SpriteColor : play.blockColor;
-      data.createBlockElement(d.rowId, d.columnId, image->color, image->sprite);
+      image->SetSprite(d.isFilled ? look.Sprite : play.blockImage);
+      image->SetColor(d.isFilled ? look.SpriteColor : play.blockColor);
+      data.createBlockElement(d.rowId, d.columnId, image->GetColor(), image->GetSprite());
     }
   }
 

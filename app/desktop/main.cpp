@@ -63,6 +63,7 @@ struct RunStats {
   bool timeFrames = false;
   std::int64_t frames = 0;
   std::int64_t framesDrawn = 0;  // frames whose picture changed and was drawn and presented
+  std::int64_t listsBuilt = 0;   // frames in which something drawn may have changed: list built and hashed
   std::chrono::steady_clock::time_point firstFrameShown{};  // default when none was shown
   double wallSeconds = 0;                                   // of the frame loop
   // CPU time from a frame's start to its picture shown, the wait for the next frame left out:
@@ -122,9 +123,10 @@ void PrintStats(std::FILE* out, const RunStats& s, std::chrono::steady_clock::ti
   const double firstMs = shown ? std::chrono::duration<double, std::milli>(s.firstFrameShown - started).count() : -1;
   const double perFrameMs = s.frames > 0 ? cpu * 1000.0 / static_cast<double>(s.frames) : 0;
   const double share = s.wallSeconds > 0 ? 100.0 * cpu / s.wallSeconds : 0;
-  std::fprintf(out, "frames %lld (%lld drawn), loop %.2f s, cpu %.3f s (%.2f ms a frame, %.1f %% of one core), "
+  std::fprintf(out, "frames %lld (%lld drawn, %lld lists built), loop %.2f s, cpu %.3f s (%.2f ms a frame, %.1f %% of one core), "
               "first frame %.0f ms, peak memory %.1f MB\n",
-              static_cast<long long>(s.frames), static_cast<long long>(s.framesDrawn), s.wallSeconds, cpu, perFrameMs, share, firstMs,
+              static_cast<long long>(s.frames), static_cast<long long>(s.framesDrawn),
+              static_cast<long long>(s.listsBuilt), s.wallSeconds, cpu, perFrameMs, share, firstMs,
               static_cast<double>(usage.ru_maxrss) / 1024.0);
   if (!s.timeFrames) return;
   std::fprintf(out,
@@ -195,15 +197,24 @@ bool Run(SdlPlatform& platform, Tessera::App& app, const LoopOptions& options, R
     }
     Engine::Scene* scene = app.GetScene();
     if (!scene) break;
-    list.Build(*scene);
+    // Nothing that is drawn has changed since the list was last built: a new one would be the
+    // same list (a still frame costs neither the walk of the scene nor its hash).
+    const bool stale = list.Stale(*scene);
 
     const bool minimised = platform.Minimised();
     bool presented = false;
     if (minimised) {
-      // Nothing to show, but off-screen render requests (a share picture) are still served.
-      if (!list.RenderRequests().empty()) platform.ServeRenderRequests(list);
+      // Nothing to show, but off-screen render requests (a share picture) are still served; a
+      // request moves the draw stamp.
+      if (stale) {
+        list.Build(*scene);
+        ++stats.listsBuilt;
+        if (!list.RenderRequests().empty()) platform.ServeRenderRequests(list);
+      }
       redraw = true;
-    } else {
+    } else if (capture || redraw || stale || geometry != drawnGeometry) {
+      list.Build(*scene);
+      ++stats.listsBuilt;
       // The same picture as the last one drawn is not drawn again. Everything the renderer draws
       // comes from the list, so its signature sees every change; a picture the window lost comes
       // back through the Redraw notice.

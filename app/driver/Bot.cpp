@@ -359,10 +359,10 @@ void Bot::ReadGameOver(GameResult& result) const {
   result.score = play ? play->Score : 0;
   if (!over) return;
   result.ended = true;
-  if (const Engine::Text* reason = over->txtGameOverReason.Get()) result.reason = reason->text;
+  if (const Engine::Text* reason = over->txtGameOverReason.Get()) result.reason = reason->GetText();
   // The score as the screen shows it.
   int shown = 0;
-  if (const Engine::Text* score = over->txtScore.Get(); score && Engine::NumberText::ParseInt(score->text, shown)) result.score = shown;
+  if (const Engine::Text* score = over->txtScore.Get(); score && Engine::NumberText::ParseInt(score->GetText(), shown)) result.score = shown;
 }
 
 Bot::GameResult Bot::PlayGame() {

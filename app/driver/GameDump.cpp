@@ -100,7 +100,7 @@ json TutorialJson(const GamePlay* play) {
           {"texts", tutorial->ShownTextKeys()}};
 }
 
-std::string TextOf(const Engine::Handle<Engine::Text>& t) { return t ? t->text : std::string(); }
+std::string TextOf(const Engine::Handle<Engine::Text>& t) { return t ? t->GetText() : std::string(); }
 
 // Parked objects of one pool, counted by name.
 json PoolJson(const Engine::Handle<Engine::Object>& pool) {
@@ -146,7 +146,7 @@ json MenuJson(const Engine::Handle<Engine::Object>& handle) {
           {"open", settings && settings->isMenuOpened},
           {"onStack", settings && settings->IsOnStack()},
           {"panelVisible", content && content->ActiveInHierarchy()},
-          {"buttonSprite", button ? button->sprite : std::string()},
+          {"buttonSprite", button ? button->GetSprite() : std::string()},
           {"panelFit", fit ? json(fit->Fit()) : json()},
           {"panelBox", panel && panel->ActiveInHierarchy() ? BoxJson(panel, false) : json()},
           {"buttons", PanelButtonsJson(content)},
@@ -214,8 +214,8 @@ void DumpGame(json& out) {
     const Engine::Object* bar = play->Timer.Get();
     const Engine::Image* barImage = play->BarImage();
     json colour;
-    if (barImage && ColorsEqual(barImage->color, GamePlay::TimerGreen)) colour = "green";
-    if (barImage && ColorsEqual(barImage->color, GamePlay::TimerRed)) colour = "red";
+    if (barImage && ColorsEqual(barImage->GetColor(), GamePlay::TimerGreen)) colour = "green";
+    if (barImage && ColorsEqual(barImage->GetColor(), GamePlay::TimerRed)) colour = "red";
     out["timer"] = {{"shown", bar && bar->Parent() && bar->Parent()->ActiveInHierarchy()},
                     {"value", play->TimerValue},
                     {"left", play->TimeLeft()},
@@ -243,8 +243,8 @@ void DumpGame(json& out) {
       cells.push_back({{"row", cell.rowId},
                        {"col", cell.columnId},
                        {"filled", cell.isFilled},
-                       {"color", img ? ColorJson(img->color) : json()},
-                       {"sprite", img ? img->sprite : std::string()}});
+                       {"color", img ? ColorJson(img->GetColor()) : json()},
+                       {"sprite", img ? img->GetSprite() : std::string()}});
     }
     out["board"] = {{"rows", board->TotalRows}, {"columns", board->TotalColumns}, {"cells", cells}};
   } else {

@@ -42,7 +42,7 @@ json AnalyticsJson() {
   return a;
 }
 // What a label shows; null without one.
-json ShownText(const Engine::Text* t) { return t ? json(t->text) : json(); }
+json ShownText(const Engine::Text* t) { return t ? json(t->GetText()) : json(); }
 
 json CardJson(Engine::AdFormat format) {
   const Zorvik::Plus::HouseAdCard* card = Zorvik::Plus::HouseAdCard::showing.Get();
@@ -118,7 +118,7 @@ json AppsJson() {
   const bool open = link && link->IsOpen();
   const Engine::Text* name = open ? link->nameText.Get() : nullptr;
   const Zorvik::Plus::AppIcon* icon = open ? link->iconimg.Get() : nullptr;
-  a["linkWindow"] = open ? json{{"app", name ? json(name->text) : json()},
+  a["linkWindow"] = open ? json{{"app", name ? json(name->GetText()) : json()},
                                 {"address", link->Address},
                                 {"icon", icon ? json(icon->Icon()) : json()}}
                          : json();

@@ -232,18 +232,21 @@ void Frame() {
     }
     Engine::Scene* scene = app->GetScene();
     if (!scene) return CheckEnded();
-    page->list.Build(*scene);
-    const std::uint64_t signature = page->list.Signature();
     const bool shownBefore = page->firstShown;
-    if (page->redraw || signature != page->drawnSignature || geometry != page->drawnGeometry ||
-        !page->list.RenderRequests().empty()) {
-      page->platform.Draw(page->list);
-      page->drawnSignature = signature;
-      page->drawnGeometry = geometry;
-      page->redraw = false;
-      if (!page->firstShown) {
-        page->firstShown = true;
-        FirstFrameShown();
+    // As in the window: the list is built and hashed only when something drawn may have changed.
+    if (page->redraw || page->list.Stale(*scene) || geometry != page->drawnGeometry) {
+      page->list.Build(*scene);
+      const std::uint64_t signature = page->list.Signature();
+      if (page->redraw || signature != page->drawnSignature || geometry != page->drawnGeometry ||
+          !page->list.RenderRequests().empty()) {
+        page->platform.Draw(page->list);
+        page->drawnSignature = signature;
+        page->drawnGeometry = geometry;
+        page->redraw = false;
+        if (!page->firstShown) {
+          page->firstShown = true;
+          FirstFrameShown();
+        }
       }
     }
     // The first frame is shown before any clip is made; after it one quick clip a frame, then a

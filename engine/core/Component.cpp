@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/flow/Scheduler.h"
@@ -23,6 +24,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  DrawStamp::Bump();
   if (object_) UpdateLifecycle();
 }
 

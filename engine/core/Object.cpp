@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -30,6 +31,7 @@ Object* Object::Create(const std::string& name, Object* parent) {
   else
     scene->AddRoot(std::move(owned));
   obj->MarkBoundsDirtyUp();
+  DrawStamp::Bump();
   return obj;
 }
 
@@ -84,6 +86,7 @@ void Object::SetSiblingIndex(std::size_t index) {
   auto owned = std::move(list[from]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+  DrawStamp::Bump();
 }
 
 void Object::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
@@ -103,6 +106,7 @@ void Object::ForEachDescendant(const std::function<void(Object*)>& fn, bool incl
 }
 
 std::unique_ptr<Object> Object::DetachFromParent() {
+  DrawStamp::Bump();
   if (!parent_) return scene_->DetachRoot(this);
   parent_->MarkBoundsDirtyUp();
   auto& list = parent_->children_;
@@ -148,6 +152,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
 // --- activity ---
 
 void Object::SetActive(bool active) {
+  if (active != activeSelf_) DrawStamp::Bump();
   activeSelf_ = active;
   PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -162,6 +167,7 @@ void Object::PropagateActive(bool parentActive) {
 
 void Object::AttachComponent(Component* c) {
   c->object_ = this;
+  DrawStamp::Bump();
   scene_->RegisterBehaviour(c);
   c->UpdateLifecycle();
 }
@@ -169,12 +175,14 @@ void Object::AttachComponent(Component* c) {
 // --- destruction ---
 
 void Object::MarkDestroying() {
+  DrawStamp::Bump();
   destroying_ = true;
   for (auto& c : components_) c->destroying_ = true;
   for (auto& ch : children_) ch->MarkDestroying();
 }
 
 void Object::NotifyDestroy() {
+  DrawStamp::Bump();
   destroying_ = true;
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->NotifyDestroy();
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyDestroy();
@@ -196,6 +204,7 @@ void Object::DestroyImmediate(Object* obj) {
 void Object::Destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  DrawStamp::Bump();
   component->object_->scene_->destroyComponents_.push_back(component);
 }
 
@@ -210,6 +219,7 @@ void Object::DestroyImmediate(Component* component) {
     if (it->get() == c) {
       auto owned = std::move(*it);
       list.erase(it);
+      DrawStamp::Bump();
       break;
     }
 }
@@ -233,6 +243,7 @@ Object* Object::CloneTree(const Object* src, Object* parent, CloneMap& map) {
   dst->anchoredPosition_ = src->anchoredPosition_;
   dst->sizeDelta_ = src->sizeDelta_;
   map.Add(src, dst);
+  DrawStamp::Bump();
   if (parent)
     parent->children_.push_back(std::move(owned));
   else
@@ -289,6 +300,7 @@ void Object::TakeMoved(std::vector<Handle<Object>>& into) {
 }
 
 void Object::MarkTransformDirty() {
+  DrawStamp::Bump();  // the value changed even when the cache is already marked
   if (transformDirty_) return;  // its subtree is dirty already, and so are its ancestors' boxes
   transformDirty_ = true;
   boundsDirty_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -23,9 +24,11 @@ Scene::Scene() : scheduler_(std::make_unique<Scheduler>()), tweens_(std::make_un
   CurrentScene() = this;
   Time::Reset();
   Input::Reset();
+  DrawStamp::Bump();  // a new scene may take the freed one's address
 }
 
 Scene::~Scene() {
+  DrawStamp::Bump();
   // Everything still alive gets its disable and destroy notices, then goes.
   if (!silentEnd_)
     for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->NotifyDestroy();
@@ -74,6 +77,7 @@ void Scene::AddRoot(std::unique_ptr<Object> obj) {
   obj->parent_ = nullptr;
   obj->scene_ = this;
   roots_.push_back(std::move(obj));
+  DrawStamp::Bump();
 }
 
 std::unique_ptr<Object> Scene::DetachRoot(Object* obj) {
@@ -81,6 +85,7 @@ std::unique_ptr<Object> Scene::DetachRoot(Object* obj) {
     if (it->get() == obj) {
       auto owned = std::move(*it);
       roots_.erase(it);
+      DrawStamp::Bump();
       return owned;
     }
   return nullptr;

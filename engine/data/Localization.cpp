@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Log.h"
 #include "engine/data/TsvText.h"
 
@@ -149,11 +150,15 @@ bool Localization::LoadText(const std::string& text, const std::string& sourceNa
   const int column = FindColumn(s.table.languages, s.current);
   s.current = column >= 0 ? s.table.languages[static_cast<std::size_t>(column)] : std::string(kEnglish);
   s.column = FindColumn(s.table.languages, s.current);
+  DrawStamp::Bump();  // texts are drawn in the language's letter forms
   OnLanguageChanged.Raise();
   return true;
 }
 
-void Localization::Reset() { S() = State{}; }
+void Localization::Reset() {
+  S() = State{};
+  DrawStamp::Bump();
+}
 
 const std::vector<std::string>& Localization::Languages() { return S().table.languages; }
 
@@ -170,6 +175,7 @@ bool Localization::SetLanguage(const std::string& name) {
   if (column == s.column) return true;
   s.column = column;
   s.current = s.table.languages[static_cast<std::size_t>(column)];
+  DrawStamp::Bump();  // texts are drawn in the language's letter forms
   OnLanguageChanged.Raise();
   return true;
 }

@@ -68,7 +68,7 @@ void AnimationTrack::Apply(Object* target, float value) const {
       break;
     }
     case Property::Alpha:
-      if (Graphic* g = target->GetComponent<Graphic>()) g->color.a = value;
+      if (Graphic* g = target->GetComponent<Graphic>()) g->SetAlpha(value);
       break;
     case Property::Active: {
       const bool active = value > 0.5f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,7 @@ float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; 
 }  // namespace
 
 void ParticleSystem::Play() {
+  DrawStamp::Bump();
   run_.particles.clear();
   run_.emitting = true;
   run_.time = 0;
@@ -34,12 +36,16 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
   run_.emitting = false;
-  if (clear) run_.particles.clear();
+  if (clear && !run_.particles.empty()) {
+    run_.particles.clear();
+    DrawStamp::Bump();
+  }
 }
 
 void ParticleSystem::Simulate(float dt) {
   if (!std::isfinite(dt) || dt < 0) return;
   if (!IsAlive()) return;
+  DrawStamp::Bump();  // live particles move every step
   run_.time += dt;
   auto& ps = run_.particles;
   ps.erase(std::remove_if(ps.begin(), ps.end(),

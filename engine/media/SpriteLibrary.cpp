@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/DrawStamp.h"
+
 namespace Engine {
 namespace {
 // A map: its nodes stay put, so pointers handed out survive later registrations.
@@ -10,12 +12,17 @@ std::map<std::string, SpriteDesc>& Sprites() {
   return sprites;
 }
 std::uint64_t generation = 0;
+// Pictures are drawn from the descriptions: a new one is a change to what is shown.
+void NextGeneration() {
+  ++generation;
+  DrawStamp::Bump();
+}
 }  // namespace
 
 void SpriteLibrary::Register(const std::string& name, const SpriteDesc& desc) {
   if (name.empty()) return;
   Sprites()[name] = desc;
-  ++generation;
+  NextGeneration();
 }
 
 const SpriteDesc* SpriteLibrary::Find(const std::string& name) {
@@ -34,11 +41,11 @@ std::vector<std::string> SpriteLibrary::Names() {
 
 void SpriteLibrary::Remove(const std::string& name) {
   Sprites().erase(name);
-  ++generation;
+  NextGeneration();
 }
 void SpriteLibrary::Clear() {
   Sprites().clear();
-  ++generation;
+  NextGeneration();
 }
 std::uint64_t SpriteLibrary::Generation() { return generation; }
 std::size_t SpriteLibrary::Count() { return Sprites().size(); }

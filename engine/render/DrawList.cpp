@@ -82,6 +82,7 @@ void DrawList::Clear() {
 void DrawList::Build(Scene& scene) {
   Clear();
   scene_ = &scene;
+  builtStamp_ = DrawStamp::Value();
   const Affine identity;
   for (const auto& root : scene.Roots()) Walk(root.get(), identity, *this);
   Camera* main = Camera::Main();
@@ -89,7 +90,7 @@ void DrawList::Build(Scene& scene) {
 }
 
 void DrawList::NoteCamera(Camera* camera) {
-  if (camera->isMain && !firstMainCamera_) firstMainCamera_ = camera;
+  if (camera->IsMain() && !firstMainCamera_) firstMainCamera_ = camera;
   if (camera->TargetTexture() && camera->RenderRequested()) renderRequests_.push_back(camera);
 }
 
@@ -99,8 +100,8 @@ std::uint64_t DrawList::Signature() const {
   if (mainCamera_) {
     const Vec3 p = mainCamera_->Position();
     h.Floats(p.x, p.y);
-    h.Float(mainCamera_->orthographicSize);
-    const Color bg = mainCamera_->backgroundColor;
+    h.Float(mainCamera_->OrthographicSize());
+    const Color bg = mainCamera_->BackgroundColor();
     h.Floats(bg.r, bg.g), h.Floats(bg.b, bg.a);
   }
   // Texts are drawn in the current language's letter forms, even where the words are the same.

@@ -4,11 +4,13 @@
 // turns it into quads; the desktop's frame loop hashes it to skip pictures that would not change.
 //
 // Items point at strings owned by the scene's components (sprite names, texts): a list is good
-// until the scene next steps or changes, and is rebuilt every frame.
+// until the scene next changes. A frame loop rebuilds it only when the draw stamp
+// (engine/core/DrawStamp.h) says the scene may have changed since it was built (Stale).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 
@@ -42,6 +44,10 @@ public:
   // are left out with everything under them, and so are disabled components.
   void Build(Scene& scene);
   void Clear();
+  // Whether a list built from `scene` now might differ from this one: it was built from another
+  // scene (or not at all), or something that is drawn has changed since (the draw stamp moved).
+  // False means a new list would be this very list, with the same signature.
+  bool Stale(const Scene& scene) const { return scene_ != &scene || builtStamp_ != DrawStamp::Value(); }
 
   const std::vector<DrawItem>& Items() const { return items_; }
   // The camera the picture is seen through: Camera::Main() when it belongs to this scene, else the
@@ -65,6 +71,7 @@ private:
   Camera* mainCamera_ = nullptr;
   Camera* firstMainCamera_ = nullptr;
   Scene* scene_ = nullptr;
+  std::uint64_t builtStamp_ = 0;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -22,9 +23,9 @@ Camera::Camera() { Cameras().push_back(this); }
 
 Camera::Camera(const Camera& other)
     : Component(other),
-      orthographicSize(other.orthographicSize),
-      backgroundColor(other.backgroundColor),
-      isMain(other.isMain),
+      orthographicSize_(other.orthographicSize_),
+      backgroundColor_(other.backgroundColor_),
+      isMain_(other.isMain_),
       target_(other.target_) {
   Cameras().push_back(this);
 }
@@ -34,20 +35,49 @@ Camera::~Camera() { std::erase(Cameras(), this); }
 Camera* Camera::Main() {
   Scene* scene = Scene::Current();
   for (Camera* c : Cameras())
-    if (c->isMain && c->IsActiveAndEnabled() && c->GetObject()->GetScene() == scene) return c;
+    if (c->isMain_ && c->IsActiveAndEnabled() && c->GetObject()->GetScene() == scene) return c;
   return nullptr;
+}
+
+void Camera::SetOrthographicSize(float size) {
+  if (size == orthographicSize_) return;
+  orthographicSize_ = size;
+  DrawStamp::Bump();
+}
+
+void Camera::SetBackgroundColor(Color c) {
+  if (c == backgroundColor_) return;
+  backgroundColor_ = c;
+  DrawStamp::Bump();
+}
+
+void Camera::SetMain(bool main) {
+  if (main == isMain_) return;
+  isMain_ = main;
+  DrawStamp::Bump();
+}
+
+void Camera::SetTargetTexture(std::shared_ptr<RenderTarget> target) {
+  target_ = std::move(target);
+  DrawStamp::Bump();
+}
+
+// A request is served by the next frame that builds its draw list, so it counts as a change.
+void Camera::RequestRender() {
+  renderRequested_ = true;
+  DrawStamp::Bump();
 }
 
 Vec3 Camera::Position() const { return GetObject() ? GetObject()->WorldPosition() : Vec3{}; }
 
 float Camera::PixelsPerWorldUnit() const {
-  if (!(orthographicSize > 0)) return 0;
-  return Screen::height() / (2 * orthographicSize);
+  if (!(orthographicSize_ > 0)) return 0;
+  return Screen::height() / (2 * orthographicSize_);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const Vec3 p = Position();
-  const float view = 2 * orthographicSize;
+  const float view = 2 * orthographicSize_;
   const float h = Screen::height();
   return {p.x + (screen.x - Screen::width() / 2) * view / h, p.y + (screen.y - h / 2) * view / h, p.z + screen.z};
 }

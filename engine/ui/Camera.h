@@ -16,10 +16,14 @@ public:
   Camera(const Camera& other);  // settings only; a pending render request is not copied
   ~Camera() override;
 
-  float orthographicSize = 5;  // half the view height, in world units
-  Color backgroundColor{0, 0, 0, 1};
+  // Half the view height, in world units.
+  float OrthographicSize() const { return orthographicSize_; }
+  void SetOrthographicSize(float size);
+  const Color& BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(Color c);
   // Camera::Main() only considers cameras with this set.
-  bool isMain = true;
+  bool IsMain() const { return isMain_; }
+  void SetMain(bool main);
 
   // The first enabled camera on an active object of the current scene with isMain set; else null.
   static Camera* Main();
@@ -33,10 +37,10 @@ public:
   Vec3 WorldToScreenPoint(Vec3 world) const;
 
   // With a target set the renderer draws this camera into it rather than onto the screen.
-  void SetTargetTexture(std::shared_ptr<RenderTarget> target) { target_ = std::move(target); }
+  void SetTargetTexture(std::shared_ptr<RenderTarget> target);
   const std::shared_ptr<RenderTarget>& TargetTexture() const { return target_; }
   // Asks the renderer for one render of this camera now; it takes the request with ConsumeRenderRequest.
-  void RequestRender() { renderRequested_ = true; }
+  void RequestRender();
   bool RenderRequested() const { return renderRequested_; }
   // True once per request: the request is cleared.
   bool ConsumeRenderRequest();
@@ -44,6 +48,9 @@ public:
   void AddDrawItems(DrawList& list, const Affine& world) override;
 
 private:
+  float orthographicSize_ = 5;
+  Color backgroundColor_{0, 0, 0, 1};
+  bool isMain_ = true;
   std::shared_ptr<RenderTarget> target_;
   bool renderRequested_ = false;
 };

@@ -39,7 +39,7 @@ void Canvas::Refresh() {
   if (const Camera* cam = RenderCamera()) {
     const Vec3 p = cam->Position();
     o->SetWorldPosition({p.x, p.y, p.z + planeDistance});
-    const float unit = scale * (2 * cam->orthographicSize / Screen::height());
+    const float unit = scale * (2 * cam->OrthographicSize() / Screen::height());
     o->SetLocalScale({unit, unit, 1});
   } else {
     o->SetWorldPosition({Screen::width() / 2, Screen::height() / 2, 0});

@@ -1,19 +1,28 @@
 #pragma once
-// Something the UI draws on its object's rectangle. Plain data for the renderer; raycastTarget
-// says whether the rectangle catches the pointer.
+// Something the UI draws on its object's rectangle, tinted by its colour; raycastTarget says
+// whether the rectangle catches the pointer. What it draws is behind setters, so that every change
+// moves the draw stamp (engine/core/DrawStamp.h).
 #include "engine/core/Component.h"
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
 
 class Graphic : public Component {
 public:
-  Color color{1, 1, 1, 1};
   bool raycastTarget = true;
 
-  void SetColor(Color c) { color = c; }
-  void SetAlpha(float a) { color.a = a; }
+  const Color& GetColor() const { return color_; }
+  void SetColor(Color c) {
+    if (c == color_) return;
+    color_ = c;
+    DrawStamp::Bump();
+  }
+  void SetAlpha(float a) { SetColor({color_.r, color_.g, color_.b, a}); }
   void SetRaycastTarget(bool on) { raycastTarget = on; }
+
+private:
+  Color color_{1, 1, 1, 1};
 };
 
 }  // namespace Engine

@@ -7,12 +7,12 @@ namespace Engine {
 
 void Image::AddDrawItems(DrawList& list, const Affine& world) {
   DrawItem item;
-  item.kind = sprite.empty() ? DrawItem::Kind::Rect : DrawItem::Kind::Sprite;
+  item.kind = sprite_.empty() ? DrawItem::Kind::Rect : DrawItem::Kind::Sprite;
   item.world = world;
   item.min = GetObject()->RectMin();
   item.size = GetObject()->RectSize();
-  item.color = color;
-  if (!sprite.empty()) item.name = &sprite;
+  item.color = GetColor();
+  if (!sprite_.empty()) item.name = &sprite_;
   list.Add(item);
 }
 

@@ -10,13 +10,20 @@ namespace Engine {
 class Image : public Graphic {
 public:
   Image() = default;
-  explicit Image(std::string spriteName) : sprite(std::move(spriteName)) {}
+  explicit Image(std::string spriteName) : sprite_(std::move(spriteName)) {}
 
-  std::string sprite;  // empty: a plain coloured rectangle
-
-  void SetSprite(std::string name) { sprite = std::move(name); }
+  // Empty: a plain coloured rectangle.
+  const std::string& GetSprite() const { return sprite_; }
+  void SetSprite(const std::string& name) {
+    if (name == sprite_) return;
+    sprite_ = name;  // into the name's storage: a pooled cell's new sprite allocates nothing
+    DrawStamp::Bump();
+  }
 
   void AddDrawItems(DrawList& list, const Affine& world) override;
+
+private:
+  std::string sprite_;
 };
 
 }  // namespace Engine

@@ -6,18 +6,18 @@
 namespace Engine {
 
 void Text::AddDrawItems(DrawList& list, const Affine& world) {
-  if (text.empty()) return;
+  if (text_.empty()) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Text;
   item.world = world;
   item.min = GetObject()->RectMin();
   item.size = GetObject()->RectSize();
-  item.color = color;
-  item.name = &text;
-  item.fontSize = fontSize;
-  item.alignment = alignment;
-  item.bold = bold;
-  item.language = language.empty() ? nullptr : &language;
+  item.color = GetColor();
+  item.name = &text_;
+  item.fontSize = fontSize_;
+  item.alignment = alignment_;
+  item.bold = bold_;
+  item.language = language_.empty() ? nullptr : &language_;
   list.Add(item);
 }
 

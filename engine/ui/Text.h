@@ -13,21 +13,37 @@ public:
   enum class Alignment { Left, Center, Right };
 
   Text() { raycastTarget = false; }
-  explicit Text(std::string initial) : Text() { text = std::move(initial); }
+  explicit Text(std::string initial) : Text() { text_ = std::move(initial); }
 
-  std::string text;  // UTF-8
-  int fontSize = 40;
-  Alignment alignment = Alignment::Left;
-  bool bold = false;
+  const std::string& GetText() const { return text_; }  // UTF-8
+  int GetFontSize() const { return fontSize_; }
+  Alignment GetAlignment() const { return alignment_; }
+  bool IsBold() const { return bold_; }
   // The language the text is written in when it is not the game's current one (a language's own
   // name in the chooser), so that it is drawn in that language's letter forms; empty: the current.
-  std::string language;
+  const std::string& GetLanguage() const { return language_; }
 
-  void SetText(std::string value) { text = std::move(value); }
-  void SetFontSize(int size) { fontSize = size; }
-  void SetAlignment(Alignment a) { alignment = a; }
+  void SetText(const std::string& value) { Set(text_, value); }  // into the text's storage
+  void SetFontSize(int size) { Set(fontSize_, size); }
+  void SetAlignment(Alignment a) { Set(alignment_, a); }
+  void SetBold(bool on) { Set(bold_, on); }
+  void SetLanguage(const std::string& name) { Set(language_, name); }
 
   void AddDrawItems(DrawList& list, const Affine& world) override;
+
+private:
+  template <typename T>
+  void Set(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    DrawStamp::Bump();
+  }
+
+  std::string text_;
+  int fontSize_ = 40;
+  Alignment alignment_ = Alignment::Left;
+  bool bold_ = false;
+  std::string language_;
 };
 
 }  // namespace Engine

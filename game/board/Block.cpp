@@ -38,8 +38,8 @@ void Block::ThemeManager_OnThemeChangedEvent(bool isDarkTheme) {
   if (Engine::Object* container = GetObject()->Child(0)) {
     for (std::size_t i = 0; i < container->ChildCount(); ++i)
       if (auto* img = container->Child(i)->GetComponent<Engine::Image>()) {
-        img->color = d.SpriteColor;
-        img->sprite = d.Sprite;
+        img->SetColor(d.SpriteColor);
+        img->SetSprite(d.Sprite);
       }
   }
   ObjectDetails.blockColor = d.color;

@@ -68,9 +68,9 @@ bool CurrentThemeIsDark() {
 // mixes both palettes and its bursts (found by sprite in the theme's palette) always play.
 void ShowInTheme(Engine::Image& image, bool dark) {
   const GameBlockColors* colors = GameBlockColors::instance.Get();
-  if (const colorData* look = colors ? colors->InTheme(dark, image.sprite) : nullptr) {
-    image.sprite = look->Sprite;
-    image.color = look->SpriteColor;
+  if (const colorData* look = colors ? colors->InTheme(dark, image.GetSprite()) : nullptr) {
+    image.SetSprite(look->Sprite);
+    image.SetColor(look->SpriteColor);
   }
 }
 
@@ -88,7 +88,7 @@ int StoredScore(const GameDataManager& data, const std::string& what) {
 void ShowScore(GamePlay* play, int score) {
   if (!play) return;
   play->Score = score;
-  if (Engine::Text* t = play->txtScore.Get()) t->text = std::to_string(score);
+  if (Engine::Text* t = play->txtScore.Get()) t->SetText(std::to_string(score));
 }
 // Every position of the grid that has a cell object, in row-major order, with the running
 // position counter (positions without a cell count too): visit(counter, row, column, cell, image),
@@ -235,7 +235,7 @@ void BlockManager::InitializeBlocks() {
       Engine::Log::Error("BlockManager: " + cell.Path() + " has no image; the position is left out");
       return;
     }
-    image->color = blockColor;
+    image->SetColor(blockColor);
     if (resuming) {
       BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
     } else {
@@ -266,8 +266,8 @@ BlockData BlockManager::RestoreCell(int counter, int r, int c, Engine::Image* im
   if (!stored) return record;
   if (!IsEmptyColor(stored->color)) {
     if (stored->spriteNumber != GameDataManager::kNoSpriteNumber)
-      image->sprite = play->blockSprite[static_cast<std::size_t>(stored->spriteNumber)];
-    image->color = stored->color;
+      image->SetSprite(play->blockSprite[static_cast<std::size_t>(stored->spriteNumber)]);
+    image->SetColor(stored->color);
     ShowInTheme(*image, CurrentThemeIsDark());  // stored in either theme, shown in this one
     record.isFilled = true;
   }
@@ -283,8 +283,8 @@ void BlockManager::ReInitializeBlocks() {
   ForEachCell(*GetObject(), TotalRows, TotalColumns, [&](int counter, int r, int c, const Engine::Object&, Engine::Image* image) {
     if (!image) return;
     BlockList.push_back(BlockData{counter, r, c, false, image});
-    image->sprite = emptySprite;
-    image->color = blockColor;
+    image->SetSprite(emptySprite);
+    image->SetColor(blockColor);
     if (data) data->createBlockElement(r, c, blockColor, emptySprite);
   });
   if (data)
@@ -322,8 +322,8 @@ void BlockManager::ProcessUndo() {
   }
   ForEachCell(*GetObject(), TotalRows, TotalColumns, [&](int counter, int r, int c, const Engine::Object&, Engine::Image* image) {
     if (!image) return;
-    image->sprite = emptySprite;
-    image->color = blockColor;
+    image->SetSprite(emptySprite);
+    image->SetColor(blockColor);
     if (snapshot) {
       BlockList.push_back(RestoreCell(counter, r, c, image, data->GameDoc));
     } else {
@@ -354,8 +354,8 @@ void BlockManager::OnThemeChangedEvent(bool isDarkTheme) {
   for (std::size_t i = 0; i < board->ChildCount(); ++i) {
     Engine::Image* image = board->Child(i)->GetComponent<Engine::Image>();
     if (!image) continue;
-    if (IsEmptyColor(image->color))
-      image->color = blockColor;
+    if (IsEmptyColor(image->GetColor()))
+      image->SetColor(blockColor);
     else
       ShowInTheme(*image, isDarkTheme);
   }

@@ -332,7 +332,7 @@ void BlockTrayManager::ResetGame() {
 
   GamePlay* play = GamePlay::instance.Get();
   if (play) {
-    if (Engine::Text* t = play->txtScore.Get()) t->text = "0";
+    if (Engine::Text* t = play->txtScore.Get()) t->SetText("0");
     play->Score = 0;
     play->TotalMoves = 0;
     play->OnNewGame();

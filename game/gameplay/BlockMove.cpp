@@ -124,13 +124,13 @@ void BlockMove::CheckForHintBlocks(GamePlay& play, Engine::Object* cell) {
   Engine::Color tint = block->ObjectDetails.blockColor;
   tint.a = 0.5f;
   for (const auto& h : hintColorBlocks_)
-    if (Engine::Image* image = h.Get()) image->color = tint;
+    if (Engine::Image* image = h.Get()) image->SetColor(tint);
 }
 
 void BlockMove::ResetBlockColor(const GamePlay& play) {
   if (hintColorBlocks_.empty()) return;
   for (const auto& h : hintColorBlocks_)
-    if (Engine::Image* image = h.Get()) image->color = play.RestingCellColor(*image);
+    if (Engine::Image* image = h.Get()) image->SetColor(play.RestingCellColor(*image));
   hintColorBlocks_.clear();
 }
 
@@ -225,8 +225,8 @@ Engine::Routine BlockMove::PlaceObject(GamePlay* play, Engine::Handle<Engine::Ob
         BlockData& target = board->BlockList[static_cast<std::size_t>(i)];
         if (target.isFilled) continue;
         if (Engine::Image* image = target.block.Get()) {
-          image->color = color;
-          image->sprite = sprite;
+          image->SetColor(color);
+          image->SetSprite(sprite);
         }
         target.isFilled = true;
         if (data) data->createBlockElement(target.rowId, target.columnId, color, sprite);

@@ -76,7 +76,7 @@ void GamePlay::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void GamePlay::ShowBestScore() {
-  if (Engine::Text* t = txtBestScore.Get()) t->text = Engine::Localization::Format("TxtBestNum", {std::to_string(BestScore)});
+  if (Engine::Text* t = txtBestScore.Get()) t->SetText(Engine::Localization::Format("TxtBestNum", {std::to_string(BestScore)}));
 }
 
 void GamePlay::Start() {
@@ -142,7 +142,7 @@ void GamePlay::SetUndoAvailable(bool available) {
   undo->interactable = available;
   // Faded while it takes no press.
   constexpr float kUnavailableAlpha = 0.35f;
-  if (Engine::Graphic* look = undo->targetGraphic.Get()) look->color.a = available ? 1.0f : kUnavailableAlpha;
+  if (Engine::Graphic* look = undo->targetGraphic.Get()) look->SetAlpha(available ? 1.0f : kUnavailableAlpha);
 }
 
 bool GamePlay::UndoAvailable() const {
@@ -225,8 +225,8 @@ void GamePlay::ClearCell(int row, int column) {
   if (image) SpawnClearingBlock(*image);
   cell->isFilled = false;
   if (image) {
-    image->color = blockColor;
-    image->sprite = blockImage;
+    image->SetColor(blockColor);
+    image->SetSprite(blockImage);
   }
   if (GameDataManager* data = GameDataManager::instance.Get()) data->createBlockElement(row, column, blockColor, blockImage);
   if (GamePlayMode == GameMode::bomb) RemoveBombAt(row, column);
@@ -237,15 +237,15 @@ void GamePlay::SpawnClearingBlock(const Engine::Image& cellImage) {
   Engine::Object* sample = sampleBlock.Get();
   if (!sample) return;
   const Recover* pools = Recover::Instance.Get();
-  Engine::Object* block = Recover::Take(pools ? pools->BlocksAnimePool.Get() : nullptr, cellImage.sprite);
+  Engine::Object* block = Recover::Take(pools ? pools->BlocksAnimePool.Get() : nullptr, cellImage.GetSprite());
   if (!block) block = Engine::Object::Instantiate(sample, sample->Parent());
   block->SetParent(sample->Parent(), true);
   block->SetLocalScale(Engine::Vec3::One());
-  block->SetName(cellImage.sprite);
+  block->SetName(cellImage.GetSprite());
   block->SetWorldPosition(cellImage.GetObject()->WorldPosition());
   if (Engine::Image* image = block->GetComponent<Engine::Image>()) {
-    image->sprite = cellImage.sprite;
-    image->color = cellImage.color;
+    image->SetSprite(cellImage.GetSprite());
+    image->SetColor(cellImage.GetColor());
   }
   if (ParticleManager* particles = ParticleManager::Instance.Get()) particles->NewAnime(block);
   block->SetActive(true);
@@ -290,7 +290,7 @@ Engine::Routine GamePlay::UpdateScore(int ScoreToUpdate) {
 }
 
 void GamePlay::ShowScore(int value) const {
-  if (Engine::Text* label = txtScore.Get()) label->text = std::to_string(value);
+  if (Engine::Text* label = txtScore.Get()) label->SetText(std::to_string(value));
 }
 
 // --- the end of a game ---
@@ -331,7 +331,7 @@ void GamePlay::EndGame(const std::string& reason) {
 Engine::Routine GamePlay::LoadGameOver(std::string reason) {
   Engine::Text* label = txtGameOverReason.Get();
   Engine::Object* panel = label ? label->GetObject()->Parent() : nullptr;
-  if (label) label->text = reason;
+  if (label) label->SetText(reason);
   if (panel) {
     Engine::Tween::Stop(panel);
     Engine::Tween::Scale(panel, Engine::Vec3::One(), kAnnounceScaleSeconds);

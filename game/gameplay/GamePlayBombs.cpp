@@ -89,8 +89,8 @@ void GamePlay::PlaceBomb() {
 }
 
 void GamePlay::ShowBomb(Engine::Image& cell, int counter) {
-  cell.sprite = dynamiteImage;
-  cell.color = counter <= 1 ? bombDangerColor : Engine::Color{1, 1, 1, 1};
+  cell.SetSprite(dynamiteImage);
+  cell.SetColor(counter <= 1 ? bombDangerColor : Engine::Color{1, 1, 1, 1});
   Engine::Object* labelTemplate = GetObject()->Find(kLabelTemplate);
   if (!labelTemplate) {
     Engine::Log::Error("GamePlay: the play screen has no " + std::string(kLabelTemplate) + "; the bomb on " +
@@ -102,7 +102,7 @@ void GamePlay::ShowBomb(Engine::Image& cell, int counter) {
   label->SetLocalScale(Engine::Vec3::One());
   label->SetAnchoredPosition({0, 0});
   if (Engine::Text* text = LabelText(cell)) {
-    text->text = std::to_string(counter);
+    text->SetText(std::to_string(counter));
     if (counter <= 1) PulseDangerBombs();
   } else {
     Engine::Log::Error("GamePlay: the bomb counter template has no text in its first child");
@@ -116,10 +116,10 @@ void GamePlay::ShowBombCounter(const BombModedetails& bomb) {
   // At its last move the whole tile turns to the danger colour and its counter beats, to be seen
   // at a glance on a full board.
   if (bomb.counter <= 1) {
-    image->color = bombDangerColor;
+    image->SetColor(bombDangerColor);
     PulseDangerBombs();
   }
-  if (Engine::Text* text = LabelText(*image)) text->text = std::to_string(bomb.counter);  // a cell that lost its label still counts down
+  if (Engine::Text* text = LabelText(*image)) text->SetText(std::to_string(bomb.counter));  // a cell that lost its label still counts down
 }
 
 void GamePlay::PulseDangerBombs() {
@@ -149,8 +149,8 @@ Engine::Routine GamePlay::BeatDangerBombs() {
 void GamePlay::ClearBombLook(int row, int column) const {
   Engine::Image* image = CellImage(row, column);
   if (!image) return;
-  image->sprite = blockImage;
-  image->color = blockColor;
+  image->SetSprite(blockImage);
+  image->SetColor(blockColor);
   Engine::Object* cell = image->GetObject();
   if (cell->ChildCount() == 0) return;
   Engine::Object* label = cell->Child(0);

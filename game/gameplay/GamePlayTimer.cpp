@@ -76,12 +76,12 @@ void GamePlay::ShowTime(double secondsLeft) {
   TimerValue = static_cast<int>(std::ceil(timeLeft_ - 1e-6));
   const double total = TotalTimerValue > 0 ? TotalTimerValue : kDefaultTotal;
   BarProgress(static_cast<float>(kTimerBarWidth * timeLeft_ / total));
-  if (Engine::Text* label = txtTimer.Get()) label->text = ClockText(TimerValue);
+  if (Engine::Text* label = txtTimer.Get()) label->SetText(ClockText(TimerValue));
 }
 
 void GamePlay::BarProgress(float progress) {
   const float width = std::clamp(progress, 0.0f, kTimerBarWidth);
-  if (Engine::Image* image = barImage_.Get()) image->color = width > kRedAtOrBelow ? TimerGreen : TimerRed;
+  if (Engine::Image* image = barImage_.Get()) image->SetColor(width > kRedAtOrBelow ? TimerGreen : TimerRed);
   if (Engine::Object* bar = Timer.Get()) bar->SetSizeDelta({width, bar->SizeDelta().y});
 }
 

@@ -39,7 +39,7 @@ void ParticleManager::NewAnime(Engine::Object* obj) {
   const std::string* path = nullptr;
   if (image && colors)
     for (const colorData& entry : dark ? colors->DarkThemeBlockColorData : colors->LightThemeBlockColorData)
-      if (entry.Sprite == image->sprite) path = &entry.Particle;  // the last match wins
+      if (entry.Sprite == image->GetSprite()) path = &entry.Particle;  // the last match wins
   if (!path || path->empty()) {
     isTrash = 0;
     return;

@@ -13,7 +13,7 @@ void CardDimmer::Follow() {
   const Engine::Object* shown = card.Get();
   const float scale = shown && shown->ActiveInHierarchy() ? shown->LocalScale().x : 0.0f;
   const float grown = std::isfinite(scale) ? std::clamp(scale, 0.0f, 1.0f) : 0.0f;
-  image->color.a = fullOpacity * grown;
+  image->SetAlpha(fullOpacity * grown);
 }
 
 }  // namespace Zorvik::Plenthor

@@ -22,7 +22,7 @@ void ThemeCameraHandler::OnThemeChangedEvent(bool isDarkTheme) {
     Engine::Log::Error("ThemeCameraHandler on " + GetObject()->Path() + " needs two colours");
     return;
   }
-  cam->backgroundColor = ThemeColors[isDarkTheme ? 0 : 1];
+  cam->SetBackgroundColor(ThemeColors[isDarkTheme ? 0 : 1]);
 }
 
 }  // namespace Zorvik::Plenthor

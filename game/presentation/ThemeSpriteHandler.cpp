@@ -22,7 +22,7 @@ void ThemeSpriteHandler::OnThemeChangedEvent(bool isDarkTheme) {
     Engine::Log::Error("ThemeSpriteHandler on " + GetObject()->Path() + " needs two colours");
     return;
   }
-  img->color = ThemeColors[isDarkTheme ? 0 : 1];
+  img->SetColor(ThemeColors[isDarkTheme ? 0 : 1]);
 }
 
 }  // namespace Zorvik::Plenthor

@@ -27,7 +27,7 @@ void ThemeTextHandler::OnDisable() { ThemeManager::OnThemeChangedEvent.Unsubscri
 void ThemeTextHandler::OnThemeChangedEvent(bool isDarkTheme) {
   Engine::Text* t = text.Get();
   if (!t || ThemeColors.size() < 2) return;  // a text with too few colours keeps its own
-  t->color = ThemeColors[isDarkTheme ? 0 : 1];
+  t->SetColor(ThemeColors[isDarkTheme ? 0 : 1]);
 }
 
 }  // namespace Zorvik::Plenthor

@@ -37,7 +37,7 @@ void ToggleButton::SetKnobX(float x) {
   o->SetAnchoredPosition({x, o->AnchoredPosition().y});
   if (Engine::Image* track = trackImage.Get()) {
     const std::string& sprite = x >= 0 ? trackOnSprite : trackOffSprite;
-    if (track->sprite != sprite) track->sprite = sprite;
+    if (track->GetSprite() != sprite) track->SetSprite(sprite);
   }
 }
 

@@ -13,7 +13,7 @@ namespace Zorvik::Plenthor {
 
 namespace {
 void SetLabel(const Engine::Handle<Engine::Text>& label, const std::string& text) {
-  if (Engine::Text* t = label.Get()) t->text = text;
+  if (Engine::Text* t = label.Get()) t->SetText(text);
 }
 
 void BackAction() {

@@ -13,7 +13,7 @@ void LeaderboardCard::OnEnable() {
     if (!text) continue;
     // A tampered store may hold anything: a negative best is no score at all.
     const int best = Engine::Prefs::GetInt(ScoreKey(ScoreKind::best, row.mode), 0);
-    text->text = std::to_string(best > 0 ? best : 0);
+    text->SetText(std::to_string(best > 0 ? best : 0));
   }
 }
 

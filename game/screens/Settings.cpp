@@ -55,7 +55,7 @@ void Settings::LeaveStack() const {
 }
 
 void Settings::ShowButtonSprite() const {
-  if (Engine::Image* image = MenuButtonImage.Get()) image->sprite = isMenuOpened ? MenuOpenedSprite : MenuClosedSprite;
+  if (Engine::Image* image = MenuButtonImage.Get()) image->SetSprite(isMenuOpened ? MenuOpenedSprite : MenuClosedSprite);
 }
 
 void Settings::PlayState(const char* state) const {

@@ -20,7 +20,7 @@ void WindowTransition::OnWindowRemove() {
   if (doFadeOutBacklayOnDestroy) {
     // The fade starts from wherever the back layer stands (0.7 once the open fade has ended).
     const Engine::Image* lay = BackLay.Get();
-    const float from = lay ? lay->color.a : kBackLayAlpha;
+    const float from = lay ? lay->GetColor().a : kBackLayAlpha;
     Engine::Tween::Value(this, from, 0, TransitionDuration, [this](float a) { OnOpacityUpdate(a); }).SetRealtime();
   }
   if (slide || doFadeOutBacklayOnDestroy)
@@ -30,7 +30,7 @@ void WindowTransition::OnWindowRemove() {
 }
 
 void WindowTransition::OnOpacityUpdate(float Opacity) {
-  if (Engine::Image* lay = BackLay.Get()) lay->color.a = Opacity;
+  if (Engine::Image* lay = BackLay.Get()) lay->SetAlpha(Opacity);
 }
 
 void WindowTransition::OnRemoveTransitionComplete() { Engine::Object::Destroy(GetObject()); }

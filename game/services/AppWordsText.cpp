@@ -37,7 +37,7 @@ void AppWordsText::Refresh() {
   shownLanguage_ = language;
   AppWords words = app_.In(language);
   std::string& shown = part == Part::Name ? words.name : words.pitch;
-  if (text->text != shown) text->text = std::move(shown);
+  if (text->GetText() != shown) text->SetText(std::move(shown));
 }
 
 void AppWordsText::OnEnable() {

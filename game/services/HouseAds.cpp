@@ -66,7 +66,7 @@ constexpr Vec2 kCardTagSize{240, 60}, kStripTagSize{200, 56};
 Engine::Text* Caption(Object* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
                       int fontSize, Engine::Color color, bool bold) {
   Engine::Text* t = T::AddCaption(T::Rect(name, parent, T::kAnchorCentre, position, size), "", fontSize, color, text);
-  t->bold = bold;
+  t->SetBold(bold);
   return t;
 }
 
@@ -160,11 +160,11 @@ bool HouseAdNetwork::ShowBanner() {
   constexpr float kNameRight = kTagLeft - kGap;
   Engine::Text* name = AppCaption(strip, "txtAppName", {(kTextLeft + kNameRight) / 2, kNameRow},
                                   {kNameRight - kTextLeft, 56}, app, AppWordsText::Part::Name, 40, text, true);
-  name->alignment = Engine::Text::Alignment::Left;
+  name->SetAlignment(Engine::Text::Alignment::Left);
   T::FollowTheme(name, palette.text);
   Engine::Text* pitch = AppCaption(strip, "Pitch", {(kTextLeft + kRight) / 2, kPitchRow}, {kRight - kTextLeft, 50}, app,
                                    AppWordsText::Part::Pitch, 28, text, false);
-  pitch->alignment = Engine::Text::Alignment::Left;
+  pitch->SetAlignment(Engine::Text::Alignment::Left);
   T::FollowTheme(pitch, palette.text);
   banner->nameText = name;
   banner->pitchText = pitch;
@@ -319,9 +319,9 @@ void HouseAdCard::Refresh() {
     close = seconds > 0 ? Engine::Localization::Format("AdCloseIn", {std::to_string(seconds)})
                         : Engine::Localization::Text("AdClose");
   }
-  if (Engine::Text* t = countdownText.Get(); t && t->text != countdown) t->text = countdown;
-  if (Engine::Text* t = closeText.Get(); t && t->text != close) t->text = close;
-  if (Engine::Text* t = waitingText.Get(); t && t->text != close) t->text = close;
+  if (Engine::Text* t = countdownText.Get(); t && t->GetText() != countdown) t->SetText(countdown);
+  if (Engine::Text* t = closeText.Get(); t && t->GetText() != close) t->SetText(close);
+  if (Engine::Text* t = waitingText.Get(); t && t->GetText() != close) t->SetText(close);
   // The quiet panel takes no presses: Skip's still reach the button under it.
   const bool quiet = !Leading();
   if (Engine::Object* panel = waitingPanel.Get(); panel && panel->ActiveSelf() != quiet) panel->SetActive(quiet);

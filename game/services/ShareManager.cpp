@@ -76,7 +76,7 @@ void ShareManager::ShareString() {
 std::string ShareManager::ToastText() const {
   const Engine::Object* toast = toast_.Get();
   const Engine::Text* text = toast && !toast->IsDestroying() ? toast->GetComponentInChildren<Engine::Text>() : nullptr;
-  return text ? text->text : std::string();
+  return text ? text->GetText() : std::string();
 }
 
 // A short line on a dark, edged panel over the lower screen, above everything, taking no press;

@@ -53,7 +53,7 @@ Object* BuildMakerApps(Object* layer, const std::optional<std::string>& list, co
   Object* help = Stretched("help", root);
   help->SetActive(false);
   FollowTheme(AddImage(help, "panel", palette.emptyCell.dark, false), palette.emptyCell);
-  AddThemedLabel(Rect("txtTitle", help, kTop, {0, -28}, {700, 50}), "TxtMoregame", 36, palette)->bold = true;
+  AddThemedLabel(Rect("txtTitle", help, kTop, {0, -28}, {700, 50}), "TxtMoregame", 36, palette)->SetBold(true);
   manager->help = help;
 
   manager->gamelist = Rect("gamelist", root, kCentre, {0, -22}, {4 * RandomAppsManager::kEntrySpacing, 190});
@@ -84,7 +84,7 @@ void BuildLinkWindow(Object* layer, const Content::Palette& palette) {
   // Beside the cross and above the icon, with room for two lines.
   AddThemedLabel(Rect("txtTitle", card, kTop, {0, -102}, {TitleWidthBesideCross(kCardWidth), 154}), "TxtTryThis", 60,
                  palette)
-      ->bold = true;
+      ->SetBold(true);
   AddCloseCross(card, manager, "UIHide", &LinkManager::UIHide, palette);
   manager->iconimg = Rect("Icon", card, kCentre, {0, 70}, {kLinkIconSide, kLinkIconSide})->AddComponent<AppIcon>();
   Engine::Text* name = AddValue(Rect("Name", card, kCentre, {0, -150}, {700, 80}), 50, palette.text.dark);

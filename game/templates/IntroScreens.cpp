@@ -77,8 +77,8 @@ public:
     const std::vector<colorData>& entries = palette_.Entries(dark_, false);
     if (!image || entries.empty()) return;
     const colorData& look = entries[static_cast<std::size_t>(colour) % entries.size()];
-    image->sprite = look.Sprite;
-    image->color = look.SpriteColor;
+    image->SetSprite(look.Sprite);
+    image->SetColor(look.SpriteColor);
     Drop(image);
   }
 
@@ -89,7 +89,7 @@ public:
     if (!image || entries.empty()) return;
     Engine::Color tint = entries[static_cast<std::size_t>(colour) % entries.size()].color;
     tint.a = 0.5f;
-    image->color = tint;
+    image->SetColor(tint);
     Drop(image);
   }
 
@@ -240,7 +240,7 @@ void BombPicture(Object* card, const Palette& palette) {
   Object* tile = Rect("BombTile", board.Root(), kAnchorCentre, board.Centre(2, 2), {kPitch - kGap, kPitch - kGap});
   AddImage(tile, "cell_empty", {1, 1, 1, 1}, false);
   AddImage(Stretched("Bomb", tile), "bomb", {1, 1, 1, 1}, false);
-  AddCaption(Stretched("Counter", tile), "", 36, {1, 1, 1, 1}, "3")->bold = true;
+  AddCaption(Stretched("Counter", tile), "", 36, {1, 1, 1, 1}, "3")->SetBold(true);
 }
 
 // --- the screens ---
@@ -291,7 +291,7 @@ void BuildIntroScreen(Object& root, const IntroRecipe& recipe) {
   Engine::Text* title =
       AddCaption(Rect("txtTitle", &root, kAnchorCentre, {0, kTitleY}, {960, 160}), recipe.titleKey, kTitleFontSize,
                  palette.text.dark);
-  title->bold = true;
+  title->SetBold(true);
   FollowTheme(title, palette.text);
 
   Object* card = Rect("Picture", &root, kAnchorCentre, {0, kPictureY}, kPictureSize);

@@ -51,7 +51,7 @@ void BuildLanguageChooser(Engine::Object* canvas) {
     entry->AddComponent<Engine::Button>()->Bind("OnEntryPressed", language, &Plus::LanguageEntry::OnEntryPressed);
     Engine::Text* name = AddCaption(Stretched("Text", entry), "", kEntryFontSize, palette.text.dark,
                                     Plus::TransManager::OwnName(languages[i]));
-    name->language = languages[i];  // each name in its own letters
+    name->SetLanguage(languages[i]);  // each name in its own letters
     FollowTheme(name, palette.text);
   }
 

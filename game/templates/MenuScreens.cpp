@@ -47,7 +47,7 @@ void BuildMainScreenTemplate(Object& root) {
   auto* screen = root.AddComponent<MainScreen>();
   AddScreenBackground(root, palette);
 
-  AddThemedLabel(Rect("txtAppName", &root, kTop, {0, -400}, {960, 220}), "AppName", 120, palette)->bold = true;
+  AddThemedLabel(Rect("txtAppName", &root, kTop, {0, -400}, {960, 220}), "AppName", 120, palette)->SetBold(true);
 
   const ModeButton modes[] = {
       {"btnClassic", "Mode01", "OnPlayClassicButtonPressed", &MainScreen::OnPlayClassicButtonPressed},
@@ -68,9 +68,9 @@ void BuildMainScreenTemplate(Object& root) {
   Object* language = AddButton(&root, "btnLanguage", {0, 1}, {120, -120}, {128, 128}, "", 0, screen, "BtnTrans",
                                &MainScreen::BtnTrans, palette, palette.emptyCell);
   auto* mark = Stretched("Text", language)->AddComponent<Engine::Text>("Aa");
-  mark->fontSize = 52;
-  mark->alignment = Engine::Text::Alignment::Center;
-  mark->color = palette.text.dark;
+  mark->SetFontSize(52);
+  mark->SetAlignment(Engine::Text::Alignment::Center);
+  mark->SetColor(palette.text.dark);
   mark->raycastTarget = false;
   FollowTheme(mark, palette.text);
 
@@ -91,7 +91,7 @@ void BuildQuitDialog(Object& root, const std::string& messageKey) {
   root.StretchToParent();
   auto* dialog = root.AddComponent<Dialog>();
   Object* panel = AddDialogCard(root, {0, 0}, {880, 640}, palette);
-  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 220}, {800, 100}), "TxtWarning", 68, palette)->bold = true;
+  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 220}, {800, 100}), "TxtWarning", 68, palette)->SetBold(true);
   AddThemedLabel(Rect("txtMessage", panel, kCentre, {0, 50}, {800, 220}), messageKey, 50, palette);
   AddSecondaryButton(panel, "btnClose", {-200, -200}, {340, 130}, "BtnClose", 56, dialog, "OnCloseButtonPressed",
                      &Dialog::OnCloseButtonPressed, palette);
@@ -112,11 +112,11 @@ void BuildGameOverScreen(Object& root) {
   // lines where a language's title needs them.
   AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 467}, {TitleWidthBesideCross(kCardWidth), 196}), "TxtGameOver", 84,
                  palette)
-      ->bold = true;
+      ->SetBold(true);
   Engine::Text* reason = AddValue(Rect("txtGameOverReason", panel, kCentre, {0, 285}, {820, 100}), 56, palette.text.dark);
   FollowTheme(reason, palette.text);
   Engine::Text* score = AddValue(Rect("txtScore", panel, kCentre, {0, 120}, {820, 220}), 180, palette.text.dark);
-  score->bold = true;
+  score->SetBold(true);
   FollowTheme(score, palette.text);
   Engine::Text* best = AddValue(Rect("txtBestScore", panel, kCentre, {0, -40}, {820, 90}), 56, palette.text.dark);
   FollowTheme(best, palette.text);

@@ -84,9 +84,9 @@ constexpr Engine::Color kWhite{1, 1, 1, 1};
 
 Engine::Text* AddText(Object* o, const std::string& initial, int fontSize, Engine::Color color) {
   auto* text = o->AddComponent<Engine::Text>(initial);
-  text->fontSize = fontSize;
-  text->alignment = Engine::Text::Alignment::Center;
-  text->color = color;
+  text->SetFontSize(fontSize);
+  text->SetAlignment(Engine::Text::Alignment::Center);
+  text->SetColor(color);
   return text;
 }
 
@@ -99,7 +99,7 @@ void BuildTopBand(Object* root, GamePlay& play, const Palette& palette) {
 
   Engine::Text* score = AddText(Rect("txtScore", band, kTop, {0, L::kScoreY}, {900, 150}), "0", L::kScoreFontSize,
                                 palette.text.dark);
-  score->bold = true;
+  score->SetBold(true);
   FollowTheme(score, palette.text);
   play.txtScore = score;
   // The controller fills the best score in from the store when the screen starts.
@@ -126,7 +126,7 @@ void BuildTopBand(Object* root, GamePlay& play, const Palette& palette) {
   play.Timer = timer;
   Object* label = Rect("txtTimer", bar, {1, 0.5f}, {-pad - L::kTimerLabelWidth / 2, 0}, {L::kTimerLabelWidth, L::kTimerBarHeight});
   Engine::Text* seconds = AddText(label, "", L::kTimerFontSize, palette.text.dark);
-  seconds->bold = true;
+  seconds->SetBold(true);
   FollowTheme(seconds, palette.text);
   play.txtTimer = seconds;
   bar->SetActive(false);
@@ -156,7 +156,7 @@ void BuildBoard(Object* root, const PlayScreenRecipe& recipe, const PlayScreenLa
   // The bomb counter: copied onto a bomb's cell, its first child showing the moves left.
   Object* bomb = Rect("txt-Bomb", panel, kCentre, {0, 0}, layout.CellSize());
   Object* counter = Stretched("Counter", bomb);
-  AddText(counter, "", L::kBombFontSize, kWhite)->bold = true;
+  AddText(counter, "", L::kBombFontSize, kWhite)->SetBold(true);
   bomb->SetActive(false);
 }
 
@@ -249,7 +249,7 @@ void BuildEffectLayers(Object* root, const PlayScreenLayout& layout, GamePlay& p
   card->SetLocalScale({0, 0, 1});
   dimmer->AddComponent<CardDimmer>()->card = card;
   Engine::Text* reason = AddText(Stretched("txtGameOverReason", card), "", 64, palette.text.dark);
-  reason->bold = true;
+  reason->SetBold(true);
   FollowTheme(reason, palette.text);
   play.txtGameOverReason = reason;
 }

@@ -51,9 +51,9 @@ inline Engine::Image* AddEdgedPanel(Engine::Object* o, const ThemeColorsPair& fi
 inline Engine::Text* AddCaption(Engine::Object* o, const std::string& key, int fontSize, Engine::Color color,
                                 const std::string& fixedText = std::string()) {
   auto* text = o->AddComponent<Engine::Text>(fixedText);
-  text->fontSize = fontSize;
-  text->alignment = Engine::Text::Alignment::Center;
-  text->color = color;
+  text->SetFontSize(fontSize);
+  text->SetAlignment(Engine::Text::Alignment::Center);
+  text->SetColor(color);
   text->raycastTarget = false;
   if (!key.empty()) o->AddComponent<Engine::LocalizedText>(key);
   return text;

@@ -58,7 +58,7 @@ template <class Switch>
 void AddSwitchRow(Object* panel, float y, const char* name, const char* labelKey, const Palette& palette) {
   Object* row = Rect(std::string(name) + "Row", panel, kTop, {0, y}, {kPanelWidth - 2 * kPadding, kRowHeight});
   Engine::Text* label = AddThemedLabel(Rect("Label", row, {0, 0.5f}, {250, 0}, {500, kRowHeight}), labelKey, 56, palette);
-  label->alignment = Engine::Text::Alignment::Left;
+  label->SetAlignment(Engine::Text::Alignment::Left);
 
   Object* track = Rect(name, row, {1, 0.5f}, {-kTrackSize.x / 2, 0}, kTrackSize);
   auto* trackImage = AddImage(track, "switch_track_on", kWhite, true);
@@ -143,7 +143,7 @@ Object* BuildMenu(Object* layer, const std::string& name, bool overGame, const P
   FollowTheme(AddImage(panel, "panel", palette.board.dark, true), palette.board);
 
   float y = -kPadding - kTitleHeight / 2;
-  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, y}, {kPanelWidth - 2 * kPadding, kTitleHeight}), "TxtSettings", 68, palette)->bold = true;
+  AddThemedLabel(Rect("txtTitle", panel, kTop, {0, y}, {kPanelWidth - 2 * kPadding, kTitleHeight}), "TxtSettings", 68, palette)->SetBold(true);
   y -= kTitleHeight / 2 + kRowHeight / 2;
   AddSwitchRow<ThemeButton>(panel, y, "ThemeButton", "TxtDarkTheme", palette);
   y -= kRowHeight;
@@ -206,7 +206,7 @@ Object* BuildInfoCard(Object& root, const char* titleKey, int lines, const Palet
   // Beside the cross, from near the card's top edge down to the first line: room for two lines
   // where a title needs them.
   AddThemedLabel(Rect("txtTitle", panel, kTop, {0, -106}, {TitleWidthBesideCross(kWidth), 160}), titleKey, 68, palette)
-      ->bold = true;
+      ->SetBold(true);
   AddCloseCross(panel, dialog, "OnCloseButtonPressed", &CommonDialog::OnCloseButtonPressed, palette);
   AddSolidButton(panel, "btnOk", {0.5f, 0}, {0, 120}, {400, 130}, "BtnOk", 56, dialog, "OnOkButtonPressed",
                  &CommonDialog::OnOkButtonPressed, kOkColor);
@@ -246,10 +246,9 @@ void BuildLeaderboardScreen(Object& root) {
   int n = 0;
   for (const ModeRow& m : modes) {
     Object* row = Rect(std::string("row_") + ModeName(m.mode), panel, kTop, {0, CardLineY(n++)}, {760, 96});
-    AddThemedLabel(Rect("Mode", row, {0, 0.5f}, {240, 0}, {480, 96}), m.titleKey, 50, palette)->alignment =
-        Engine::Text::Alignment::Left;
+    AddThemedLabel(Rect("Mode", row, {0, 0.5f}, {240, 0}, {480, 96}), m.titleKey, 50, palette)->SetAlignment(Engine::Text::Alignment::Left);
     Engine::Text* score = AddValue(Rect("Best", row, {1, 0.5f}, {-140, 0}, {280, 96}), 56, palette.text.dark, "0");
-    score->alignment = Engine::Text::Alignment::Right;
+    score->SetAlignment(Engine::Text::Alignment::Right);
     FollowTheme(score, palette.text);
     card->rows.push_back({m.mode, score});
   }
@@ -260,7 +259,7 @@ void BuildReviewScreen(Object& root) {
   root.StretchToParent();
   auto* dialog = root.AddComponent<ReviewDailogue>();
   Object* panel = AddDialogCard(root, {0, 0}, {880, 700}, palette);
-  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 240}, {800, 110}), "TxtRate", 66, palette)->bold = true;
+  AddThemedLabel(Rect("txtTitle", panel, kCentre, {0, 240}, {800, 110}), "TxtRate", 66, palette)->SetBold(true);
   AddThemedLabel(Rect("txtMessage", panel, kCentre, {0, 60}, {800, 230}), "TxtRateDetail", 48, palette);
   AddSecondaryButton(panel, "btnNextTime", {-205, -220}, {370, 130}, "BtnNextTime", 52, dialog, "OnNextTimeButtonPressed",
                      &ReviewDailogue::OnNextTimeButtonPressed, palette);

@@ -20,9 +20,9 @@ void BuildStage() {
   Engine::Object* camObj = Engine::Object::Create("Main Camera");
   camObj->SetLocalPosition({0, 0, -10});
   auto* cam = camObj->AddComponent<Engine::Camera>();
-  cam->isMain = true;
-  cam->orthographicSize = kReferenceHeight / kPixelsPerUnit / 2;
-  cam->backgroundColor = Engine::Color::FromHex("#14161F");
+  cam->SetMain(true);
+  cam->SetOrthographicSize(kReferenceHeight / kPixelsPerUnit / 2);
+  cam->SetBackgroundColor(Engine::Color::FromHex("#14161F"));
 
   Engine::Object* canvasObj = Engine::Object::Create("Canvas");
   auto* scaler = canvasObj->AddComponent<Engine::CanvasScaler>();

@@ -28,7 +28,7 @@ inline Engine::Object* Stretched(const std::string& name, Engine::Object* parent
 
 inline Engine::Image* AddImage(Engine::Object* o, const std::string& sprite, Engine::Color color, bool catchesPointer) {
   auto* image = o->AddComponent<Engine::Image>(sprite);
-  image->color = color;
+  image->SetColor(color);
   image->raycastTarget = catchesPointer;
   return image;
 }

@@ -84,8 +84,8 @@ void ClassicHelp_Gameplay::LayOutStartingBoard() {
                          std::to_string(s.column));
       continue;
     }
-    image->sprite = look->Sprite;
-    image->color = look->SpriteColor;
+    image->SetSprite(look->Sprite);
+    image->SetColor(look->SpriteColor);
     cell->isFilled = true;
     if (data) data->createBlockElement(s.row, s.column, look->SpriteColor, look->Sprite);
   }
@@ -196,9 +196,9 @@ void ClassicHelp_Gameplay::ChangeBlockColor() {
       if (Engine::Image* image = cell.block.Get()) {
         // A placed cell keeps its piece's look, dimmed like the empty cells around it.
         if (cell.isFilled)
-          image->color.a = lit ? 1.0f : dimmedColor.a;
+          image->SetAlpha(lit ? 1.0f : dimmedColor.a);
         else
-          image->color = lit ? litColor : dimmedColor;
+          image->SetColor(lit ? litColor : dimmedColor);
         if (auto* collider = image->GetObject()->GetComponent<Engine::BoxCollider2D>()) collider->SetEnabled(lit);
       }
     }

@@ -12,7 +12,7 @@ Projection Projection::For(const Camera* camera, int widthPixels, int heightPixe
   const float w = widthPixels > 0 ? static_cast<float>(widthPixels) : 1.0f;
   const float h = heightPixels > 0 ? static_cast<float>(heightPixels) : 1.0f;
   Projection p;
-  const float size = camera ? camera->orthographicSize : 0.0f;
+  const float size = camera ? camera->OrthographicSize() : 0.0f;
   if (camera && std::isfinite(size) && size > 0) {
     const Vec3 c = camera->Position();
     p.centreX = std::isfinite(c.x) ? c.x : 0.0f;

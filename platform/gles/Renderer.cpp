@@ -390,7 +390,7 @@ void Renderer::RenderIntoTarget(const DrawList& list, Camera& camera, RenderTarg
   }
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
-  DrawPass(list, Projection::For(&camera, w, h), camera.backgroundColor, false);
+  DrawPass(list, Projection::For(&camera, w, h), camera.BackgroundColor(), false);
   // GL reads rows bottom first, which is how a render target keeps them.
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -423,7 +423,7 @@ void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWid
     // The whole viewport maps the camera's view, even where it hangs over the drawable's edge;
     // the scissor keeps the bars black.
     glViewport(viewport.x, viewport.y, std::min(viewport.width, maxViewport_[0]), std::min(viewport.height, maxViewport_[1]));
-    const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    const Color bg = camera ? camera->BackgroundColor() : Color{0, 0, 0, 1};
     const Projection projection = Projection::For(camera, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
     if (!damage) {
@@ -550,8 +550,8 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
   scene.Of(viewport.width), scene.Of(viewport.height), scene.Of(SpriteLibrary::Generation());
   if (camera) {
     const Vec3 p = camera->Position();
-    scene.Of(p.x), scene.Of(p.y), scene.Of(camera->orthographicSize);
-    const Color bg = camera->backgroundColor;
+    scene.Of(p.x), scene.Of(p.y), scene.Of(camera->OrthographicSize());
+    const Color bg = camera->BackgroundColor();
     scene.Of(bg.r), scene.Of(bg.g), scene.Of(bg.b);
   }
   scene.Text(&Localization::CurrentLanguage());

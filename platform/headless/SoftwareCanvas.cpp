@@ -73,15 +73,15 @@ void SoftwareCanvas::Paint(const DrawList& list, const Camera& camera, RenderTar
     return;
   }
   target.pixels.assign(target.ByteSize(), 0);
-  const Color bg = camera.backgroundColor;
+  const Color bg = camera.BackgroundColor();
   const std::uint8_t back[3] = {static_cast<std::uint8_t>(std::lround(Clamp01(bg.r) * 255)),
                                 static_cast<std::uint8_t>(std::lround(Clamp01(bg.g) * 255)),
                                 static_cast<std::uint8_t>(std::lround(Clamp01(bg.b) * 255))};
   for (std::size_t i = 0; i < target.pixels.size(); i += 3) std::copy(back, back + 3, &target.pixels[i]);
-  if (!(camera.orthographicSize > 0)) return;
+  if (!(camera.OrthographicSize() > 0)) return;
   // The camera's view over the target: 2 × orthographicSize high, centred on the camera.
   const Vec3 eye = camera.Position();
-  const float ppu = static_cast<float>(target.height) / (2 * camera.orthographicSize);
+  const float ppu = static_cast<float>(target.height) / (2 * camera.OrthographicSize());
   const float cx = static_cast<float>(target.width) / 2, cy = static_cast<float>(target.height) / 2;
   auto toPixels = [&](Vec3 w) { return Vec2{cx + (w.x - eye.x) * ppu, cy + (w.y - eye.y) * ppu}; };
   for (const DrawItem& item : list.Items()) {

@@ -94,11 +94,11 @@ protected:
       EXPECT_EQ(stored[i], std::make_tuple(std::to_string(bomb.block.rowId), std::to_string(bomb.block.columnId),
                                            std::to_string(bomb.counter)));
       const Engine::Image* image = BlockManager::instance->FindBlock(bomb.block.rowId, bomb.block.columnId)->block.Get();
-      EXPECT_EQ(image->sprite, play->dynamiteImage);
+      EXPECT_EQ(image->GetSprite(), play->dynamiteImage);
       ASSERT_EQ(image->GetObject()->ChildCount(), 1u);
       const Engine::Text* text = image->GetObject()->Child(0)->Child(0)->GetComponent<Engine::Text>();
-      EXPECT_EQ(text->text, std::to_string(bomb.counter));
-      EXPECT_TRUE(ColorsEqual(image->color, bomb.counter == 1 ? play->bombDangerColor : Engine::Color{1, 1, 1, 1}));
+      EXPECT_EQ(text->GetText(), std::to_string(bomb.counter));
+      EXPECT_TRUE(ColorsEqual(image->GetColor(), bomb.counter == 1 ? play->bombDangerColor : Engine::Color{1, 1, 1, 1}));
     }
   }
 
@@ -155,7 +155,7 @@ TEST_F(BombMode, ABombAtOneIsDefusedByALineThroughItAndOtherwiseGoesOff) {
       ExpectBombsAsShownAndStored();
       const BlockData* defused = BlockManager::instance->FindBlock(0, 3);
       EXPECT_FALSE(defused->isFilled);
-      EXPECT_EQ(defused->block->sprite, play->blockImage);
+      EXPECT_EQ(defused->block->GetSprite(), play->blockImage);
       EXPECT_EQ(defused->block->GetObject()->ChildCount(), 0u);
       EXPECT_FALSE(dump["play"]["gameEnding"].get<bool>());
       continue;
@@ -167,8 +167,8 @@ TEST_F(BombMode, ABombAtOneIsDefusedByALineThroughItAndOtherwiseGoesOff) {
     for (const auto& [r, c] : {std::pair{0, 3}, std::pair{7, 7}}) {
       const BlockData* cell = BlockManager::instance->FindBlock(r, c);
       EXPECT_TRUE(cell->isFilled);
-      EXPECT_EQ(cell->block->sprite, play->blockImage);
-      EXPECT_TRUE(ColorsEqual(cell->block->color, play->blockColor));
+      EXPECT_EQ(cell->block->GetSprite(), play->blockImage);
+      EXPECT_TRUE(ColorsEqual(cell->block->GetColor(), play->blockColor));
       EXPECT_EQ(cell->block->GetObject()->ChildCount(), 0u);
     }
     ASSERT_FALSE(WaitForGameOverScreen(d).empty());

@@ -84,7 +84,7 @@ bool Paint(const Engine::DrawItem& item, Engine::Vec2 p, Engine::Color& out) {
 // What a player sees behind item `index` at `p`: the camera's background and every image drawn
 // before it there.
 Engine::Color Behind(const Engine::DrawList& list, std::size_t index, Engine::Vec2 p) {
-  Engine::Color c = list.MainCamera() ? list.MainCamera()->backgroundColor : Engine::Color{0, 0, 0, 1};
+  Engine::Color c = list.MainCamera() ? list.MainCamera()->BackgroundColor() : Engine::Color{0, 0, 0, 1};
   c.a = 1;
   for (std::size_t j = 0; j < index; ++j) {
     Engine::Color top;
@@ -112,8 +112,8 @@ void Walk(Engine::Object* o, const std::function<void(Engine::Object*)>& visit) 
 std::vector<std::size_t> ImageItemsOf(Engine::Object* button, const Engine::DrawList& list) {
   std::vector<const std::string*> sprites;
   Walk(button, [&](Engine::Object* o) {
-    if (const auto* image = o->GetComponent<Engine::Image>(); image && image->Enabled() && !image->sprite.empty())
-      sprites.push_back(&image->sprite);
+    if (const auto* image = o->GetComponent<Engine::Image>(); image && image->Enabled() && !image->GetSprite().empty())
+      sprites.push_back(&image->GetSprite());
   });
   std::vector<std::size_t> out;
   for (std::size_t i = 0; i < list.Items().size(); ++i)
@@ -163,19 +163,19 @@ protected:
     std::vector<Engine::Object*> texts, buttons;
     for (const auto& root : scene->Roots())
       Walk(root.get(), [&](Engine::Object* o) {
-        if (const auto* t = o->GetComponent<Engine::Text>(); t && t->Enabled() && !t->text.empty()) texts.push_back(o);
+        if (const auto* t = o->GetComponent<Engine::Text>(); t && t->Enabled() && !t->GetText().empty()) texts.push_back(o);
         if (const auto* b = o->GetComponent<Engine::Button>(); b && b->Enabled() && b->interactable) buttons.push_back(o);
       });
 
     for (Engine::Object* o : texts) {
       const auto* text = o->GetComponent<Engine::Text>();
-      const auto it = std::find_if(items.begin(), items.end(), [&](const Engine::DrawItem& i) { return i.name == &text->text; });
+      const auto it = std::find_if(items.begin(), items.end(), [&](const Engine::DrawItem& i) { return i.name == &text->GetText(); });
       if (it == items.end() || it->color.a < 0.99f) continue;  // not drawn, or fading
       const std::size_t index = static_cast<std::size_t>(it - items.begin());
       const double ratio = Ratio(it->color, Behind(list, index, WorldBox(*it).Middle()));
-      EXPECT_GE(ratio, 4.5) << o->Path() << " \"" << text->text << "\"";
+      EXPECT_GE(ratio, 4.5) << o->Path() << " \"" << text->GetText() << "\"";
       if (const Weight weight = WeightOf(*o); weight != Weight::Either) {
-        EXPECT_EQ(text->bold, weight == Weight::Bold) << o->Path();
+        EXPECT_EQ(text->IsBold(), weight == Weight::Bold) << o->Path();
       }
       ++checkedTexts;
     }

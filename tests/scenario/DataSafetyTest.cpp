@@ -78,9 +78,9 @@ protected:
       BlockData* cell = board->FindBlock(0, c);
       ASSERT_TRUE(cell && !cell->isFilled);
       cell->isFilled = true;
-      cell->block->sprite = play->blockSprite[0];
-      cell->block->color = {0.9f, 0.3f, 0.1f, 1};
-      data->createBlockElement(0, c, cell->block->color, cell->block->sprite);
+      cell->block->SetSprite(play->blockSprite[0]);
+      cell->block->SetColor({0.9f, 0.3f, 0.1f, 1});
+      data->createBlockElement(0, c, cell->block->GetColor(), cell->block->GetSprite());
     }
     while (Engine::Object* old = tray->PieceIn(1)) Engine::Object::DestroyImmediate(old);
     Engine::Object* piece = Engine::Object::Instantiate(tray->FindTemplate("Single"), tray->Slot(1));

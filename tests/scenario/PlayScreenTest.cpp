@@ -73,19 +73,19 @@ TEST(ScenarioPlayScreen, ATheThemeChangeRepaintsEmptyCellsOnly) {
   BlockData* filled = board->FindBlock(4, 4);
   ASSERT_NE(filled, nullptr);
   const Engine::Color piece{0.9f, 0.2f, 0.1f, 1};
-  filled->block->color = piece;
+  filled->block->SetColor(piece);
   filled->isFilled = true;
 
   Ok(d, "theme light");
   EXPECT_EQ(GamePlay::instance->blockColor, light);
   for (const auto& cell : board->BlockList) {
     if (cell.rowId == 4 && cell.columnId == 4)
-      EXPECT_EQ(cell.block->color, piece);
+      EXPECT_EQ(cell.block->GetColor(), piece);
     else
-      EXPECT_EQ(cell.block->color, light);
+      EXPECT_EQ(cell.block->GetColor(), light);
   }
   Ok(d, "theme dark");
-  EXPECT_EQ(board->FindBlock(0, 0)->block->color, dark);
+  EXPECT_EQ(board->FindBlock(0, 0)->block->GetColor(), dark);
   const json dump = Ok(d, "dump");
   EXPECT_EQ(dump["theme"], "dark");
   EXPECT_EQ(dump["prefs"]["isDarkTheme"], 0);

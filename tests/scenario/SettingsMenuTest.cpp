@@ -313,8 +313,8 @@ TEST_F(SettingsFlow, TheAboutAndBestScoreCardsOpenFromTheMainMenuAndTheAchieveme
   EXPECT_EQ(Screens(dump), (Names{"MainScreen", "Settings-Screen-Main", "LeaderboardScreen"}));
   Engine::Object* card = Engine::Scene::Current()->FindRoot("Canvas")->FindChild("LeaderboardScreen");
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(card->Find("panel/row_hexa/Best")->GetComponent<Engine::Text>()->text, "4210");
-  EXPECT_EQ(card->Find("panel/row_classic/Best")->GetComponent<Engine::Text>()->text, "0");
+  EXPECT_EQ(card->Find("panel/row_hexa/Best")->GetComponent<Engine::Text>()->GetText(), "4210");
+  EXPECT_EQ(card->Find("panel/row_classic/Best")->GetComponent<Engine::Text>()->GetText(), "0");
   Ok(d, "wait 0.6");
   Ok(d, "click OnOkButtonPressed");
   Ok(d, "wait 0.6");

@@ -5,6 +5,7 @@
 // own test needs on top of it.
 #include <gtest/gtest.h>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -54,6 +55,7 @@ void ResetEngine() {
   Engine::Log::Clear();
   Engine::Random::Seed(kTestSeed);
   Engine::Input::Reset();
+  Engine::DrawStamp::Reset();
   Engine::Screen::SetSize(1080, 1920);
   Engine::Services::Install(nullptr);
   Engine::Analytics::Install(nullptr, nullptr);

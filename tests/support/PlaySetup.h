@@ -25,9 +25,9 @@ inline void FillCells(const std::function<bool(int, int)>& filled) {
   for (BlockData& cell : board->BlockList) {
     if (!filled(cell.rowId, cell.columnId)) continue;
     cell.isFilled = true;
-    cell.block->sprite = play->blockSprite[0];
-    cell.block->color = {0.9f, 0.3f, 0.1f, 1};
-    data->createBlockElement(cell.rowId, cell.columnId, cell.block->color, cell.block->sprite);
+    cell.block->SetSprite(play->blockSprite[0]);
+    cell.block->SetColor({0.9f, 0.3f, 0.1f, 1});
+    data->createBlockElement(cell.rowId, cell.columnId, cell.block->GetColor(), cell.block->GetSprite());
   }
 }
 

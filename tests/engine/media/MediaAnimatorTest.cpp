@@ -102,7 +102,7 @@ TEST_F(MediaAnimatorTest, InterpolatesEveryTrackAtTheFramesItReaches) {
     frame = p.frame;
     EXPECT_NEAR(panel->AnchoredPosition().x, p.x, kTol) << "frame " << p.frame;
     EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, 40) << "frame " << p.frame;
-    EXPECT_NEAR(graphic->color.a, p.alpha, kTol) << "frame " << p.frame;
+    EXPECT_NEAR(graphic->GetColor().a, p.alpha, kTol) << "frame " << p.frame;
     EXPECT_NEAR(content->LocalScale().x, p.scale, kTol) << "frame " << p.frame;
     EXPECT_NEAR(content->LocalScale().y, p.scale, kTol) << "frame " << p.frame;
   }

@@ -99,7 +99,7 @@ TEST_F(RenderDrawList, EachItemCarriesItsObjectsWorldTransformAndRectangle) {
   Image* leaf = AddImage("Leaf", "leaf", mid);
   leaf->GetObject()->SetLocalScale({0.5f, 0.5f, 1});
   leaf->GetObject()->SetPivot({0, 1});
-  leaf->color = {0.25f, 0.5f, 0.75f, 0.5f};
+  leaf->SetColor({0.25f, 0.5f, 0.75f, 0.5f});
   scene.Step(kFrame);
 
   list.Build(scene);
@@ -144,19 +144,28 @@ TEST_F(RenderDrawList, ParticlesAreSquaresInWorldOrInTheirObjectsSpace) {
       EXPECT_FLOAT_EQ(item.world.tx, world ? 0.0f : 300.0f);
       EXPECT_FLOAT_EQ(item.world.ty, world ? 0.0f : 200.0f);
     }
+    // Live particles change the picture every frame; once they are gone, nothing does.
+    local.Step(kFrame);
+    EXPECT_TRUE(list.Stale(local));
+    for (int i = 0; i < 60 && ps->IsAlive(); ++i) local.Step(kFrame);
+    ASSERT_FALSE(ps->IsAlive());
+    list.Build(local);
+    EXPECT_TRUE(list.Items().empty());
+    local.Step(kFrame);
+    EXPECT_FALSE(list.Stale(local));
   }
 }
 
 TEST_F(RenderDrawList, TheMainCameraAndTheRenderRequestsOfTargetCamerasAreNoted) {
   Object* off = Object::Create("Offscreen");
   auto* shooter = off->AddComponent<Camera>();
-  shooter->isMain = false;
+  shooter->SetMain(false);
   auto target = std::make_shared<RenderTarget>();
   target->width = target->height = 16;
   shooter->SetTargetTexture(target);
   Camera* main = Object::Create("Main Camera")->AddComponent<Camera>();
   Camera* asleep = Object::Create("Asleep")->AddComponent<Camera>();
-  asleep->isMain = false;
+  asleep->SetMain(false);
   asleep->SetTargetTexture(target);
   asleep->RequestRender();
   asleep->SetEnabled(false);  // a disabled camera's request waits
@@ -166,12 +175,15 @@ TEST_F(RenderDrawList, TheMainCameraAndTheRenderRequestsOfTargetCamerasAreNoted)
   EXPECT_EQ(list.MainCamera(), main);
   EXPECT_TRUE(list.RenderRequests().empty());
   shooter->RequestRender();
+  EXPECT_TRUE(list.Stale(scene)) << "a request is served by the next list built";
   list.Build(scene);
   ASSERT_EQ(list.RenderRequests().size(), 1u);
   EXPECT_EQ(list.RenderRequests()[0], shooter);
 }
 
-TEST_F(RenderDrawList, AStillSceneKeepsItsSignatureAndEveryChangeToThePictureChangesIt) {
+// The window builds no list while the draw stamp stands: every change that changes the picture
+// must move it, and a still scene (or a value set to what it already was) must not.
+TEST_F(RenderDrawList, AStillSceneKeepsItsSignatureAndStampAndEveryChangeToThePictureMovesBoth) {
   SpriteLibrary::Register("sig-test-cell", SpriteDesc{});
   ASSERT_TRUE(Localization::LoadText("key\tEnglish\tJapanese\nBtnOk\tOK\tOK\n", "test table"));
   Camera* camera = Object::Create("Main Camera")->AddComponent<Camera>();
@@ -186,6 +198,14 @@ TEST_F(RenderDrawList, AStillSceneKeepsItsSignatureAndEveryChangeToThePictureCha
   };
   const std::uint64_t still = signature();
   scene.Step(kFrame);
+  EXPECT_FALSE(list.Stale(scene));
+  image->SetColor(image->GetColor());
+  image->SetSprite("sig-test-cell");
+  label->SetText("12");
+  box->SetAnchoredPosition(box->AnchoredPosition());
+  box->SetActive(true);
+  camera->SetOrthographicSize(camera->OrthographicSize());
+  EXPECT_FALSE(list.Stale(scene)) << "values set to what they were";
   EXPECT_EQ(signature(), still);
 
   struct Change {
@@ -193,36 +213,51 @@ TEST_F(RenderDrawList, AStillSceneKeepsItsSignatureAndEveryChangeToThePictureCha
     std::function<void()> apply, undo;
   };
   const Change changes[] = {
-      {"colour", [&] { image->color.a = 0.5f; }, [&] { image->color.a = 1; }},
-      {"sprite", [&] { image->sprite = "other"; }, [&] { image->sprite = "sig-test-cell"; }},
+      {"colour", [&] { image->SetAlpha(0.5f); }, [&] { image->SetAlpha(1); }},
+      {"sprite", [&] { image->SetSprite("other"); }, [&] { image->SetSprite("sig-test-cell"); }},
       {"position", [&] { box->SetAnchoredPosition({1, 0}); }, [&] { box->SetAnchoredPosition({0, 0}); }},
       {"size", [&] { box->SetSizeDelta({100, 51}); }, [&] { box->SetSizeDelta({100, 50}); }},
       {"scale of a parent", [&] { panel->SetLocalScale({2, 2, 1}); }, [&] { panel->SetLocalScale({1, 1, 1}); }},
       {"order", [&] { box->SetSiblingIndex(1); }, [&] { box->SetSiblingIndex(0); }},
       {"activity", [&] { box->SetActive(false); }, [&] { box->SetActive(true); }},
       {"enabled", [&] { image->SetEnabled(false); }, [&] { image->SetEnabled(true); }},
-      {"text", [&] { label->text = "13"; }, [&] { label->text = "12"; }},
-      {"font size", [&] { label->fontSize = 41; }, [&] { label->fontSize = 40; }},
-      {"alignment", [&] { label->alignment = Text::Alignment::Right; }, [&] { label->alignment = Text::Alignment::Left; }},
-      {"bold", [&] { label->bold = true; }, [&] { label->bold = false; }},
-      {"text's language", [&] { label->language = "Japanese"; }, [&] { label->language.clear(); }},
+      {"text", [&] { label->SetText("13"); }, [&] { label->SetText("12"); }},
+      {"font size", [&] { label->SetFontSize(41); }, [&] { label->SetFontSize(40); }},
+      {"alignment", [&] { label->SetAlignment(Text::Alignment::Right); }, [&] { label->SetAlignment(Text::Alignment::Left); }},
+      {"bold", [&] { label->SetBold(true); }, [&] { label->SetBold(false); }},
+      {"text's language", [&] { label->SetLanguage("Japanese"); }, [&] { label->SetLanguage(""); }},
       // The same words in another language may be drawn with another face.
       {"current language", [&] { Localization::SetLanguage("Japanese"); }, [&] { Localization::SetLanguage("English"); }},
-      {"background", [&] { camera->backgroundColor.r = 0.5f; }, [&] { camera->backgroundColor.r = 0; }},
-      {"camera view", [&] { camera->orthographicSize = 6; }, [&] { camera->orthographicSize = 5; }},
+      {"background", [&] { camera->SetBackgroundColor({0.5f, 0, 0, 1}); }, [&] { camera->SetBackgroundColor({0, 0, 0, 1}); }},
+      {"camera view", [&] { camera->SetOrthographicSize(6); }, [&] { camera->SetOrthographicSize(5); }},
       {"camera position", [&] { camera->GetObject()->SetLocalPosition({1, 0, 0}); },
        [&] { camera->GetObject()->SetLocalPosition({0, 0, 0}); }},
+      {"a new drawable", [&] { Object::Create("Dot", panel)->AddComponent<Image>(); },
+       [&] { Object::DestroyImmediate(panel->FindChild("Dot")); }},
+      {"re-parented", [&] { box->SetParent(nullptr, false); },
+       [&] {
+         box->SetParent(panel, false);
+         box->SetAsFirstSibling();
+       }},
+      {"a drawable going", [&] { Object::Destroy(label); }, [&] {
+         scene.Step(kFrame);  // the component goes at the frame's end
+         label = Object::Create("Label", panel)->AddComponent<Text>("12");
+       }},
   };
   for (const Change& c : changes) {
+    ASSERT_FALSE(list.Stale(scene)) << c.what;
     c.apply();
+    EXPECT_TRUE(list.Stale(scene)) << c.what;
     EXPECT_NE(signature(), still) << c.what;
     c.undo();
+    EXPECT_TRUE(list.Stale(scene)) << c.what << " undone";
     EXPECT_EQ(signature(), still) << c.what << " undone";
   }
   // A sprite drawn from a description that changed under the same name is a new picture.
   SpriteDesc bevelled;
   bevelled.bevel = true;
   SpriteLibrary::Register("sig-test-cell", bevelled);
+  EXPECT_TRUE(list.Stale(scene));
   EXPECT_NE(signature(), still);
   SpriteLibrary::Remove("sig-test-cell");
 }

@@ -68,7 +68,7 @@ using UiCamera = UiWorld;
 TEST_F(UiCamera, ScreenWorldScreenRoundTripThroughCameraAndCanvas) {
   Screen::SetSize(1080, 2340);
   cameraObject->SetLocalPosition({2, -3, -10});
-  camera->orthographicSize = 6;
+  camera->SetOrthographicSize(6);
   canvasObject->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1;  // scale 1.21875
   Frame();
 
@@ -109,7 +109,7 @@ TEST_F(UiCamera, MainIsTheFirstEnabledMainCameraOnAnActiveObject) {
   camera->SetEnabled(true);
   cameraObject->SetActive(false);
   EXPECT_EQ(Camera::Main(), cam2);
-  cam2->isMain = false;
+  cam2->SetMain(false);
   EXPECT_EQ(Camera::Main(), nullptr);
   cameraObject->SetActive(true);
   EXPECT_EQ(Camera::Main(), camera);

@@ -28,26 +28,26 @@ TEST_F(UiLocalizedText, FollowsTheLanguageWhileEnabled) {
   Object* best = Object::Create("txt-Best", canvasObject);
   auto* bestText = best->AddComponent<Text>();
   best->AddComponent<LocalizedText>("TxtBest", std::vector<std::string>{"42"});
-  EXPECT_EQ(playText->text, "Play");
-  EXPECT_EQ(bestText->text, "Best 42");
+  EXPECT_EQ(playText->GetText(), "Play");
+  EXPECT_EQ(bestText->GetText(), "Best 42");
 
   ASSERT_TRUE(Localization::SetLanguage("French"));
-  EXPECT_EQ(playText->text, "Jouer");
-  EXPECT_EQ(bestText->text, "Meilleur 42");
+  EXPECT_EQ(playText->GetText(), "Jouer");
+  EXPECT_EQ(bestText->GetText(), "Meilleur 42");
 
   // Disabled, it keeps what it had; enabled again, it catches up.
   playKey->SetEnabled(false);
   ASSERT_TRUE(Localization::SetLanguage("English"));
-  EXPECT_EQ(playText->text, "Jouer");
-  EXPECT_EQ(bestText->text, "Best 42");
+  EXPECT_EQ(playText->GetText(), "Jouer");
+  EXPECT_EQ(bestText->GetText(), "Best 42");
   playKey->SetEnabled(true);
-  EXPECT_EQ(playText->text, "Play");
+  EXPECT_EQ(playText->GetText(), "Play");
 
   // A copy subscribes on its own and unsubscribes when it goes.
   Object* copy = Object::Instantiate(play, canvasObject);
   Object::DestroyImmediate(play);
   ASSERT_TRUE(Localization::SetLanguage("French"));
-  EXPECT_EQ(copy->GetComponent<Text>()->text, "Jouer");
+  EXPECT_EQ(copy->GetComponent<Text>()->GetText(), "Jouer");
   Object::DestroyImmediate(copy);
   Object::DestroyImmediate(best);
   EXPECT_EQ(Localization::OnLanguageChanged.Count(), listenersBefore);

@@ -43,7 +43,7 @@ TEST_P(BoardGrid, BuildsOneRecordPerExistingCellInRowMajorOrder) {
     EXPECT_EQ(b.blockId, k.records[i][2]);
     EXPECT_FALSE(b.isFilled);
     EXPECT_EQ(b.block.Get(), Cell(b.rowId, b.columnId));
-    EXPECT_TRUE(Near(b.block->color, kDarkEmpty));
+    EXPECT_TRUE(Near(b.block->GetColor(), kDarkEmpty));
   }
   EXPECT_EQ(board->FindBlock(5, 5), nullptr);  // a position without a cell
 
@@ -88,7 +88,7 @@ TEST_P(BoardRestore, RestoresOneCellFromTheDocument) {
   Frames(1);
   Engine::Log::Clear();
   Engine::Image* image = Cell(0, 1);
-  const Engine::Color before = image->color;
+  const Engine::Color before = image->GetColor();
   const auto doc = SavedDoc(k.xml);
 
   const BlockData record = board->RestoreCell(1, 0, 1, image, doc);
@@ -98,10 +98,10 @@ TEST_P(BoardRestore, RestoresOneCellFromTheDocument) {
   EXPECT_EQ(record.columnId, 1);
   EXPECT_EQ(record.block.Get(), image);
   EXPECT_EQ(record.isFilled, k.filled);
-  EXPECT_EQ(image->sprite, k.sprite);
-  EXPECT_TRUE(Near(image->color, k.color)) << image->color.r << "," << image->color.g << "," << image->color.b;
+  EXPECT_EQ(image->GetSprite(), k.sprite);
+  EXPECT_TRUE(Near(image->GetColor(), k.color)) << image->GetColor().r << "," << image->GetColor().g << "," << image->GetColor().b;
   if (!k.filled && k.bombCounter < 0) {
-    EXPECT_TRUE(Near(image->color, before));  // empty: image untouched
+    EXPECT_TRUE(Near(image->GetColor(), before));  // empty: image untouched
   }
   EXPECT_EQ(Engine::Log::Contains("Block_0_1", LogLevel::Error), k.error);
 
@@ -121,7 +121,7 @@ TEST_P(BoardRestore, RestoresOneCellFromTheDocument) {
     EXPECT_TRUE(label->ActiveSelf());
     EXPECT_EQ(label->LocalScale(), Engine::Vec3::One());
     EXPECT_EQ(label->AnchoredPosition(), Engine::Vec2(0, 0));
-    EXPECT_EQ(label->Child(0)->GetComponent<Engine::Text>()->text, std::to_string(k.bombCounter));
+    EXPECT_EQ(label->Child(0)->GetComponent<Engine::Text>()->GetText(), std::to_string(k.bombCounter));
   }
 }
 
@@ -179,18 +179,18 @@ TEST_F(BoardResume, RestoresCellsScoreTimerAndKeepsTheStoredGame) {
 
   ASSERT_EQ(board->BlockList.size(), 6u);
   EXPECT_TRUE(board->FindBlock(0, 0)->isFilled);
-  EXPECT_EQ(Cell(0, 0)->sprite, "cell-red");
+  EXPECT_EQ(Cell(0, 0)->GetSprite(), "cell-red");
   EXPECT_FALSE(board->FindBlock(0, 1)->isFilled);
-  EXPECT_TRUE(Near(Cell(0, 1)->color, kDarkEmpty));  // saved in the light empty colour, shown in the dark one
+  EXPECT_TRUE(Near(Cell(0, 1)->GetColor(), kDarkEmpty));  // saved in the light empty colour, shown in the dark one
   EXPECT_TRUE(board->FindBlock(1, 0)->isFilled);
-  EXPECT_EQ(Cell(1, 0)->sprite, "dynamite");
+  EXPECT_EQ(Cell(1, 0)->GetSprite(), "dynamite");
   EXPECT_FALSE(board->FindBlock(1, 1)->isFilled);
   ASSERT_EQ(play->bombPlacingDetails.size(), 1u);
   EXPECT_EQ(play->bombPlacingDetails[0].counter, 4);
   EXPECT_EQ(board->FindBlock(5, 5), nullptr);
 
   EXPECT_EQ(play->Score, 340);
-  EXPECT_EQ(play->txtScore->text, "340");
+  EXPECT_EQ(play->txtScore->GetText(), "340");
   EXPECT_EQ(play->TimerValue, 75);
   // The stored copy is this very game: it stays until a move or an autosave replaces it.
   EXPECT_EQ(Engine::Prefs::GetString("GameData", "unset"), doc.Serialize());
@@ -206,14 +206,14 @@ class BoardTheme : public PlayScreenFixture {};
 TEST_F(BoardTheme, RepaintsEmptyAndPlacedCellsOnlyWhileEnabled) {
   Build();
   Frames(1);
-  Cell(0, 1)->color = kStoredRed;  // a look no piece colour has: left as it is
+  Cell(0, 1)->SetColor(kStoredRed);  // a look no piece colour has: left as it is
   board->FindBlock(0, 1)->isFilled = true;
   const GameBlockColors* colors = GameBlockColors::instance.Get();
   ASSERT_NE(colors, nullptr);
   const colorData darkBlue = colors->DarkThemeBlockColorData[1];
   const colorData lightBlue = colors->LightThemeBlockColorData[1];
-  Cell(1, 1)->sprite = darkBlue.Sprite;  // placed in the dark theme
-  Cell(1, 1)->color = darkBlue.SpriteColor;
+  Cell(1, 1)->SetSprite(darkBlue.Sprite);  // placed in the dark theme
+  Cell(1, 1)->SetColor(darkBlue.SpriteColor);
   board->FindBlock(1, 1)->isFilled = true;
   board->FindBlock(1, 0)->isFilled = true;  // filled, but its colour is the empty one: repainted as well
   const std::string docBefore = data->GameDoc.Serialize();
@@ -221,21 +221,21 @@ TEST_F(BoardTheme, RepaintsEmptyAndPlacedCellsOnlyWhileEnabled) {
   theme->ToggleThemeStatus(false);
 
   EXPECT_TRUE(Near(board->blockColor, kLightEmpty));
-  EXPECT_TRUE(Near(Cell(0, 0)->color, kLightEmpty));
-  EXPECT_TRUE(Near(Cell(1, 0)->color, kLightEmpty));
-  EXPECT_TRUE(Near(Cell(0, 1)->color, kStoredRed));
+  EXPECT_TRUE(Near(Cell(0, 0)->GetColor(), kLightEmpty));
+  EXPECT_TRUE(Near(Cell(1, 0)->GetColor(), kLightEmpty));
+  EXPECT_TRUE(Near(Cell(0, 1)->GetColor(), kStoredRed));
   // Placed cells take the new theme's look of their colour, as the tray's pieces do.
-  EXPECT_EQ(Cell(1, 1)->sprite, lightBlue.Sprite);
-  EXPECT_TRUE(Near(Cell(1, 1)->color, lightBlue.SpriteColor));
+  EXPECT_EQ(Cell(1, 1)->GetSprite(), lightBlue.Sprite);
+  EXPECT_TRUE(Near(Cell(1, 1)->GetColor(), lightBlue.SpriteColor));
   EXPECT_EQ(data->GameDoc.Serialize(), docBefore);
 
   board->SetEnabled(false);
   theme->ToggleThemeStatus(true);
-  EXPECT_TRUE(Near(Cell(0, 0)->color, kLightEmpty));
+  EXPECT_TRUE(Near(Cell(0, 0)->GetColor(), kLightEmpty));
   board->SetEnabled(true);
   theme->ToggleThemeStatus(true);
-  EXPECT_TRUE(Near(Cell(0, 0)->color, kDarkEmpty));
-  EXPECT_TRUE(Near(Cell(1, 1)->color, darkBlue.SpriteColor));
+  EXPECT_TRUE(Near(Cell(0, 0)->GetColor(), kDarkEmpty));
+  EXPECT_TRUE(Near(Cell(1, 1)->GetColor(), darkBlue.SpriteColor));
 }
 
 // --- a fresh grid ---
@@ -245,8 +245,8 @@ class BoardReset : public PlayScreenFixture {};
 TEST_F(BoardReset, ReInitializeEmptiesEveryCellAndDropsEveryBomb) {
   Build();
   Frames(1);
-  Cell(0, 0)->color = kStoredRed;
-  Cell(0, 0)->sprite = "dynamite";
+  Cell(0, 0)->SetColor(kStoredRed);
+  Cell(0, 0)->SetSprite("dynamite");
   board->FindBlock(0, 0)->isFilled = true;
   data->createBlockElement(0, 0, kStoredRed, "cell-red");
   data->createBombElement(0, 0, 5);
@@ -258,8 +258,8 @@ TEST_F(BoardReset, ReInitializeEmptiesEveryCellAndDropsEveryBomb) {
   ASSERT_EQ(board->BlockList.size(), 6u);
   for (const BlockData& b : board->BlockList) {
     EXPECT_FALSE(b.isFilled);
-    EXPECT_EQ(b.block->sprite, "cell-empty");
-    EXPECT_TRUE(Near(b.block->color, kDarkEmpty));
+    EXPECT_EQ(b.block->GetSprite(), "cell-empty");
+    EXPECT_TRUE(Near(b.block->GetColor(), kDarkEmpty));
   }
   const std::string text = data->GameDoc.Serialize();
   EXPECT_EQ(text.find("bomb"), std::string::npos) << text;

@@ -98,7 +98,7 @@ public:
     board->ThemeColors = {kDarkEmpty, kLightEmpty};
     for (const auto& [r, c] : o.cells) {
       Engine::Object* cell = Engine::Object::Create("Block_" + std::to_string(r) + "_" + std::to_string(c), boardObject);
-      cell->AddComponent<Engine::Image>("cell-layout")->color = {0.5f, 0.5f, 0.5f, 1};
+      cell->AddComponent<Engine::Image>("cell-layout")->SetColor({0.5f, 0.5f, 0.5f, 1});
     }
 
     tray = Engine::Object::Create("NextBlocks-Container", screen);

@@ -196,11 +196,11 @@ TEST_F(TrayReset, EmptiesEverythingThenDealsHalfASecondLater) {
   Engine::Handle<Engine::Object> oldPiece = trayManager->PieceIn(2);
   Engine::Object* counter = Engine::Object::Create("txt-Bomb(Clone)", Cell(0, 0)->GetObject());
   Engine::Handle<Engine::Object> counterHandle = counter;
-  Cell(0, 0)->sprite = "dynamite";
+  Cell(0, 0)->SetSprite("dynamite");
   play->bombPlacingDetails.push_back({BlockData{0, 0, 0, true, Cell(0, 0)}, 3});
   play->Score = 500;
   play->TotalMoves = 7;
-  play->txtScore->text = "500";
+  play->txtScore->SetText("500");
   trash->trashNum = 5;
   play->Timer->SetSizeDelta({120, 40});
   Engine::Prefs::SetString("GameData", "saved");
@@ -213,11 +213,11 @@ TEST_F(TrayReset, EmptiesEverythingThenDealsHalfASecondLater) {
   EXPECT_EQ(data->GameDoc.Root().Child("currentScore").Attribute("score"), "0");
   EXPECT_EQ(Sorted(trayManager->ProbabilityPool).size(), 19u);
   EXPECT_EQ(play->Score, 0);
-  EXPECT_EQ(play->txtScore->text, "0");
+  EXPECT_EQ(play->txtScore->GetText(), "0");
   EXPECT_EQ(play->TotalMoves, 0);
   EXPECT_EQ(trash->trashNum, 0);
   EXPECT_TRUE(play->bombPlacingDetails.empty());
-  EXPECT_EQ(Cell(0, 0)->sprite, "cell-empty");
+  EXPECT_EQ(Cell(0, 0)->GetSprite(), "cell-empty");
   EXPECT_EQ(Cell(0, 0)->GetObject()->ChildCount(), 0u);
   EXPECT_EQ(play->Timer->SizeDelta(), Engine::Vec2(GamePlay::kTimerBarWidth, 40));
   EXPECT_FALSE(Engine::Prefs::HasKey("GameData"));

@@ -60,7 +60,7 @@ TEST_F(GameplayEffects, ClearingBlocksShrinkForHalfASecondAndBurstsParkWhenSpent
   Engine::Object* first = layer->FindChild(red);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->ActiveSelf());
-  EXPECT_EQ(first->GetComponent<Engine::Image>()->color, Look(0).SpriteColor);
+  EXPECT_EQ(first->GetComponent<Engine::Image>()->GetColor(), Look(0).SpriteColor);
   EXPECT_NEAR(first->WorldPosition().x, Cell(4, 0)->GetObject()->WorldPosition().x, 1e-4f);
   EXPECT_NEAR(first->WorldPosition().y, Cell(4, 0)->GetObject()->WorldPosition().y, 1e-4f);
   ASSERT_EQ(Children(zone, burstName).size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(GameplayEffects, AnImageOutsideTheThemesPaletteGetsNoBurst) {
   EXPECT_EQ(particles->LastBurst(), nullptr);
   EXPECT_EQ(particles->isTrash, 0);  // cleared all the same
   // The dark one plays, at the object.
-  probe->GetComponent<Engine::Image>()->sprite = Look(2).Sprite;
+  probe->GetComponent<Engine::Image>()->SetSprite(Look(2).Sprite);
   probe->SetWorldPosition({1, 2, 0});
   particles->NewAnime(probe);
   ASSERT_NE(particles->LastBurst(), nullptr);

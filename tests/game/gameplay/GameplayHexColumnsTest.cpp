@@ -35,15 +35,15 @@ TEST_P(GameplayHexColumns, AFullGridColumnIsALineOnlyWhereTheRulesSayIt) {
     BlockData* d = board->FindBlock(r, 0);
     ASSERT_NE(d, nullptr);
     d->isFilled = true;
-    d->block->sprite = "cell-red";
-    d->block->color = {0.8f, 0.1f, 0.1f, 1};
+    d->block->SetSprite("cell-red");
+    d->block->SetColor({0.8f, 0.1f, 0.1f, 1});
   }
   play->StartRoutine(play->CheckForRowColumn(), "CheckForRowColumn");
   Frames(10);
   EXPECT_FALSE(play->IsClearRunning());
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(board->FindBlock(r, 0)->isFilled, !cc.cleared) << r;
-    EXPECT_EQ(board->FindBlock(r, 0)->block->sprite, cc.cleared ? "cell-empty" : "cell-red") << r;
+    EXPECT_EQ(board->FindBlock(r, 0)->block->GetSprite(), cc.cleared ? "cell-empty" : "cell-red") << r;
     EXPECT_FALSE(board->FindBlock(r, 1)->isFilled) << r;
   }
   EXPECT_EQ(play->Score, cc.cleared ? 100 : 0);

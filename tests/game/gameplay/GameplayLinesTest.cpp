@@ -113,8 +113,8 @@ TEST_F(GameplayLines, ARowAndAColumnAtOnceClearNineteenCellsInTwentyVisitsColumn
   EXPECT_EQ(play->TotalMoves, 1);
   EXPECT_TRUE(FilledNow().empty());
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(Cell(4, i)->sprite, play->blockImage);
-    EXPECT_EQ(Cell(i, 6)->color, play->blockColor);
+    EXPECT_EQ(Cell(4, i)->GetSprite(), play->blockImage);
+    EXPECT_EQ(Cell(i, 6)->GetColor(), play->blockColor);
   }
   EXPECT_TRUE(FilledIn(data->GameDoc.Serialize()).empty());
 
@@ -191,30 +191,30 @@ TEST_F(GameplayLines, APlacementThatCompletesNothingRefillsTheTrayInTheDropsFram
   EXPECT_EQ(FilledNow(), (Cells{{5, 4}, {5, 5}, {5, 6}, {6, 5}, {6, 6}}));
   for (int s = 1; s <= 3; ++s) EXPECT_NE(tray->PieceIn(s), nullptr) << s;
   EXPECT_EQ(play->Score, 40);
-  EXPECT_EQ(play->txtScore->text, "0");  // the count-up has just begun
+  EXPECT_EQ(play->txtScore->GetText(), "0");  // the count-up has just begun
 }
 
 TEST_F(GameplayLines, TheCountUpShowsTheOldScoreTenStepsAndTheNewOneThenRaisesTheBest) {
   Engine::Prefs::SetInt("bestscore_classic", 25);
   Open(GameMode::classic);
-  EXPECT_EQ(play->txtBestScore->text, "Best 25");
+  EXPECT_EQ(play->txtBestScore->GetText(), "Best 25");
   PutPiece(1, "Square2");
   Drop(1, 5, 5);
   Engine::Object* label = play->txtScore->GetObject();
   EXPECT_EQ(Engine::Prefs::GetInt("lastscore_classic", -1), 40);  // stored at the change
-  std::vector<std::string> shown{play->txtScore->text};
+  std::vector<std::string> shown{play->txtScore->GetText()};
   for (int f = 1; f <= 11; ++f) {
     EXPECT_EQ(label->LocalScale(), (Engine::Vec3{1.2f, 1.2f, 1.2f})) << f;
     EXPECT_EQ(play->BestScore, 25) << f;
-    EXPECT_EQ(play->txtBestScore->text, "Best 25") << f;
+    EXPECT_EQ(play->txtBestScore->GetText(), "Best 25") << f;
     Frames(1);
-    shown.push_back(play->txtScore->text);
+    shown.push_back(play->txtScore->GetText());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"0", "4", "8", "12", "16", "20", "24", "28", "32", "36", "40", "40"}));
   EXPECT_EQ(label->LocalScale(), Engine::Vec3::One());
   EXPECT_EQ(play->BestScore, 40);
   EXPECT_EQ(Engine::Prefs::GetInt("bestscore_classic", -1), 40);
-  EXPECT_EQ(play->txtBestScore->text, "Best 40");
+  EXPECT_EQ(play->txtBestScore->GetText(), "Best 40");
 
   // A count-up that stays below the best leaves it alone; the latest score is stored all the same.
   Engine::Prefs::SetInt("bestscore_classic", 5000);
@@ -222,10 +222,10 @@ TEST_F(GameplayLines, TheCountUpShowsTheOldScoreTenStepsAndTheNewOneThenRaisesTh
   PutPiece(1, "Single");
   Drop(1, 8, 8);
   Frames(12);
-  EXPECT_EQ(play->txtScore->text, "50");
+  EXPECT_EQ(play->txtScore->GetText(), "50");
   EXPECT_EQ(Engine::Prefs::GetInt("lastscore_classic", -1), 50);
   EXPECT_EQ(Engine::Prefs::GetInt("bestscore_classic", -1), 5000);
-  EXPECT_EQ(play->txtBestScore->text, "Best 40");
+  EXPECT_EQ(play->txtBestScore->GetText(), "Best 40");
 }
 
 TEST_F(GameplayLines, TheBoardSaveWaitsForTheClearSoSnapshotsHoldWholeBoards) {
@@ -274,8 +274,8 @@ TEST_F(GameplayLines, ClearingABombsCellDefusesItAndBombModeNeverOffersTheUndo) 
     if (c != 6) Fill(4, c);
   // A live bomb on (4, 2), as the bomb rules leave one.
   Engine::Image* bombCell = Cell(4, 2);
-  bombCell->sprite = play->dynamiteImage;
-  bombCell->color = {1, 1, 1, 1};
+  bombCell->SetSprite(play->dynamiteImage);
+  bombCell->SetColor({1, 1, 1, 1});
   Engine::Object* label = Engine::Object::Instantiate(screen->Find("GamePlay-Content/txt-Bomb"), bombCell->GetObject());
   label->SetActive(true);
   play->bombPlacingDetails.push_back({Record(4, 2), 7});
@@ -289,8 +289,8 @@ TEST_F(GameplayLines, ClearingABombsCellDefusesItAndBombModeNeverOffersTheUndo) 
   Frames(1);
   EXPECT_TRUE(play->bombPlacingDetails.empty());
   EXPECT_EQ(bombCell->GetObject()->ChildCount(), 0u);
-  EXPECT_EQ(bombCell->sprite, play->blockImage);
-  EXPECT_EQ(bombCell->color, play->blockColor);
+  EXPECT_EQ(bombCell->GetSprite(), play->blockImage);
+  EXPECT_EQ(bombCell->GetColor(), play->blockColor);
   EXPECT_FALSE(static_cast<bool>(data->GameDoc.Root().Child("bomb")));
   EXPECT_NE(play->sampleBlock->Parent()->FindChild(play->dynamiteImage), nullptr);  // its clearing block showed the bomb
 

@@ -25,7 +25,7 @@ protected:
   // Free cells not in the empty colour: the ones the hint tints.
   int TintedCount() const {
     int n = 0;
-    for (const BlockData& d : board->BlockList) n += d.isFilled || ColorsEqual(d.block->color, play->blockColor) ? 0 : 1;
+    for (const BlockData& d : board->BlockList) n += d.isFilled || ColorsEqual(d.block->GetColor(), play->blockColor) ? 0 : 1;
     return n;
   }
   Engine::Vec3 Above(int r, int c, float dy) const {
@@ -71,7 +71,7 @@ TEST_F(GameplayMove, TheHintShowsOnlyWhereEveryCellIsFreeAndIsNotRecomputedOnThe
   EXPECT_EQ(play->HintCells(), (CellList{{0, 7}, {0, 8}, {0, 9}}));
   Engine::Color expected = block->ObjectDetails.blockColor;
   expected.a = 0.5f;
-  for (int c = 7; c < 10; ++c) EXPECT_TRUE(ColorsEqual(Cell(0, c)->color, expected)) << c;
+  for (int c = 7; c < 10; ++c) EXPECT_TRUE(ColorsEqual(Cell(0, c)->GetColor(), expected)) << c;
   EXPECT_EQ(TintedCount(), 3);
 
   // A cell under the hint fills meanwhile: moving within the same cell changes nothing.

@@ -99,9 +99,9 @@ protected:
   void Fill(int r, int c, std::size_t look = 0) const {
     BlockData& d = Record(r, c);
     d.isFilled = true;
-    d.block->sprite = Look(look).Sprite;
-    d.block->color = Look(look).SpriteColor;
-    data->createBlockElement(r, c, d.block->color, d.block->sprite);
+    d.block->SetSprite(Look(look).Sprite);
+    d.block->SetColor(Look(look).SpriteColor);
+    data->createBlockElement(r, c, d.block->GetColor(), d.block->GetSprite());
   }
   bool Filled(int r, int c) const { return Record(r, c).isFilled; }
 

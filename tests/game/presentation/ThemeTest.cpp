@@ -88,25 +88,25 @@ TEST_F(PresentationTheme, ToggleStoresAnnouncesAndRecoloursAtOnce) {
   Engine::Object* txt = Engine::Object::Create("Label");
   txt->SetActive(false);
   auto* text = txt->AddComponent<Engine::Text>();
-  text->color = {1, 0, 0, 1};
+  text->SetColor({1, 0, 0, 1});
   txt->AddComponent<ThemeTextHandler>()->ThemeColors = {kDark};  // too few colours: left alone
   txt->SetActive(true);
 
-  EXPECT_EQ(img->GetComponent<Engine::Image>()->color, kDark);
+  EXPECT_EQ(img->GetComponent<Engine::Image>()->GetColor(), kDark);
   ThemeManager::instance()->ToggleThemeStatus(false);
   EXPECT_EQ(Engine::Prefs::GetInt("isDarkTheme", -1), 1);
-  EXPECT_EQ(cam->GetComponent<Engine::Camera>()->backgroundColor, kLight);
-  EXPECT_EQ(img->GetComponent<Engine::Image>()->color, kLight);
-  EXPECT_EQ(text->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(cam->GetComponent<Engine::Camera>()->BackgroundColor(), kLight);
+  EXPECT_EQ(img->GetComponent<Engine::Image>()->GetColor(), kLight);
+  EXPECT_EQ(text->GetColor(), (Color{1, 0, 0, 1}));
   ThemeManager::instance()->ToggleThemeStatus(true);
   EXPECT_EQ(Engine::Prefs::GetInt("isDarkTheme", -1), 0);
-  EXPECT_EQ(img->GetComponent<Engine::Image>()->color, kDark);
+  EXPECT_EQ(img->GetComponent<Engine::Image>()->GetColor(), kDark);
   EXPECT_EQ(raised, (std::vector<bool>{false, true}));
 
   // A disabled handler no longer follows.
   img->SetActive(false);
   ThemeManager::instance()->ToggleThemeStatus(false);
-  EXPECT_EQ(img->GetComponent<Engine::Image>()->color, kDark);
+  EXPECT_EQ(img->GetComponent<Engine::Image>()->GetColor(), kDark);
 }
 
 TEST_F(PresentationTheme, ASecondManagerOnAnotherObjectRemovesItself) {

@@ -69,8 +69,8 @@ protected:
     ASSERT_FALSE(play->blockSprite.empty());
     BlockData* cell = board->FindBlock(row, column);
     ASSERT_NE(cell, nullptr);
-    cell->block->color = kPieceColor;
-    cell->block->sprite = play->blockSprite[0];
+    cell->block->SetColor(kPieceColor);
+    cell->block->SetSprite(play->blockSprite[0]);
     cell->isFilled = true;
     data->createBlockElement(row, column, kPieceColor, play->blockSprite[0]);
     play->Score = score;
@@ -181,14 +181,14 @@ TEST_F(SavegameResume, AStoredGameOfEachModeComesBackWithBoardScoreAndTray) {
 
     const GamePlay* play = GamePlay::instance.Get();
     EXPECT_EQ(play->Score, 250);
-    EXPECT_EQ(play->txtScore.Get()->text, "250");
+    EXPECT_EQ(play->txtScore.Get()->GetText(), "250");
     EXPECT_EQ(play->BestScore, best);
     BlockManager* board = BlockManager::instance.Get();
     for (auto [r, c] : {std::pair{4, 4}, std::pair{4, 5}}) {
       const BlockData* cell = board->FindBlock(r, c);
       ASSERT_NE(cell, nullptr);
       EXPECT_TRUE(cell->isFilled);
-      EXPECT_EQ(cell->block->sprite, play->blockSprite[0]);
+      EXPECT_EQ(cell->block->GetSprite(), play->blockSprite[0]);
     }
     EXPECT_FALSE(board->FindBlock(0, 4) && board->FindBlock(0, 4)->isFilled);
     EXPECT_EQ(TrayNames(), tray);
@@ -447,7 +447,7 @@ TEST_F(SavegameResume, UndoRestoresThePreviousBoardAndTrayAndHidesTheButton) {
   EXPECT_TRUE(const_cast<BlockManager*>(board)->FindBlock(1, 1)->isFilled);
   EXPECT_FALSE(const_cast<BlockManager*>(board)->FindBlock(1, 2)->isFilled);
   EXPECT_EQ(play->Score, 60);
-  EXPECT_EQ(play->txtScore.Get()->text, "60");
+  EXPECT_EQ(play->txtScore.Get()->GetText(), "60");
   EXPECT_EQ(TrayNames(), trayBefore);
   EXPECT_FALSE(play->btnUndo.Get()->GetObject()->ActiveSelf());
   const GameDataManager* data = GameDataManager::instance.Get();
@@ -469,7 +469,7 @@ TEST_F(SavegameResume, UndoRestoresThePreviousBoardAndTrayAndHidesTheButton) {
   play->OnUndoButtonPressed();
   for (const BlockData& cell : BlockManager::instance.Get()->BlockList) EXPECT_FALSE(cell.isFilled);
   EXPECT_EQ(play->Score, 0);
-  EXPECT_EQ(play->txtScore.Get()->text, "0");
+  EXPECT_EQ(play->txtScore.Get()->GetText(), "0");
   EXPECT_EQ(data->GetFixed("currentScore", "score"), "0");
   EXPECT_EQ(TrayNames(), trayNow);
 }
@@ -575,7 +575,7 @@ TEST_F(SavegameResume, AScoreAtTheTopOfTheRangeStopsThereAndStillResumes) {
   play->StartRoutine(play->UpdateScore(300));  // a two-line clear
   Seconds(1);
   EXPECT_EQ(play->Score, kMaxScore);
-  EXPECT_EQ(play->txtScore.Get()->text, std::to_string(kMaxScore));
+  EXPECT_EQ(play->txtScore.Get()->GetText(), std::to_string(kMaxScore));
   MakeMove(4, 4, play->Score);
   app->Focus(false);
   app->Kill();

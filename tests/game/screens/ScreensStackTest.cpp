@@ -84,21 +84,21 @@ TEST_F(ScreensStack, TheMainScreenShowsTheGameAndItsModesInTheTheme) {
   ASSERT_NE(main, nullptr);
   Engine::Object* title = main->FindDeep("txtAppName");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->GetComponent<Engine::Text>()->text, "Tessera");
+  EXPECT_EQ(title->GetComponent<Engine::Text>()->GetText(), "Tessera");
   const std::pair<const char*, const char*> modes[] = {{"btnClassic", "Classic"}, {"btnTimer", "Timer"},
                                                        {"btnPlus", "Plus"},       {"btnBomb", "Bomb"},
                                                        {"btnHexa", "Hexa"}};
   for (const auto& [object, caption] : modes) {
     Engine::Object* button = main->FindDeep(object);
     ASSERT_NE(button, nullptr) << object;
-    EXPECT_EQ(button->FindChild("Text")->GetComponent<Engine::Text>()->text, caption);
+    EXPECT_EQ(button->FindChild("Text")->GetComponent<Engine::Text>()->GetText(), caption);
   }
   const auto& palette = Zorvik::Plenthor::Content::GamePalette();
   auto* background = main->FindChild("Background")->GetComponent<Engine::Image>();
-  EXPECT_EQ(background->color, palette.background.dark);
+  EXPECT_EQ(background->GetColor(), palette.background.dark);
   ThemeManager::instance()->ToggleThemeStatus(false);
-  EXPECT_EQ(background->color, palette.background.light);
-  EXPECT_EQ(title->GetComponent<Engine::Text>()->color, palette.text.light);
+  EXPECT_EQ(background->GetColor(), palette.background.light);
+  EXPECT_EQ(title->GetComponent<Engine::Text>()->GetColor(), palette.text.light);
 }
 
 TEST_F(ScreensStack, SpawnUIScreenNamesPlacesAndPushesOnlyWhenAsked) {
@@ -130,7 +130,7 @@ TEST_F(ScreensStack, ADialogOpensWithItsTransition) {
   ASSERT_NE(transition->WindowContent.Get(), nullptr);
   EXPECT_EQ(transition->WindowContent->Name(), "panel");
   Seconds(0.5);
-  EXPECT_NEAR(transition->BackLay->color.a, WindowTransition::kBackLayAlpha, 1e-3);
+  EXPECT_NEAR(transition->BackLay->GetColor().a, WindowTransition::kBackLayAlpha, 1e-3);
   EXPECT_NEAR(transition->WindowContent->LocalPosition().x, 0, 1e-3);
 }
 

@@ -22,7 +22,7 @@ protected:
     screen = Engine::Object::Create("Quit-Confirm-Game");
     Engine::Object* back = Engine::Object::Create("BackLay", screen);
     lay = back->AddComponent<Engine::Image>();
-    lay->color = {0.1f, 0.2f, 0.3f, 0};
+    lay->SetColor({0.1f, 0.2f, 0.3f, 0});
     content = Engine::Object::Create("Content", screen);
     content->SetLocalPosition({40, 10, 0});
     if (!withTransition) return nullptr;
@@ -48,15 +48,15 @@ TEST_F(ScreensWindowTransition, OpeningSlidesInFromTheLeftAndFadesTheBackLayerIn
   Frames(10);
   const float t = 10.0f / 21.0f;
   EXPECT_NEAR(content->LocalPosition().x, -600 + 640 * Engine::EaseValue(Engine::Ease::OutBack, t), 1e-3);
-  EXPECT_NEAR(lay->color.a, 0.7f * Engine::EaseValue(Engine::Ease::OutExpo, t), 1e-5);
+  EXPECT_NEAR(lay->GetColor().a, 0.7f * Engine::EaseValue(Engine::Ease::OutExpo, t), 1e-5);
   Frames(11);  // 0.35 s in all
   EXPECT_NEAR(content->LocalPosition().x, 40, 1e-3);
   EXPECT_FLOAT_EQ(content->LocalPosition().y, 10);
-  EXPECT_NEAR(lay->color.a, 0.7f * Engine::EaseValue(Engine::Ease::OutExpo, 1), 1e-5);
+  EXPECT_NEAR(lay->GetColor().a, 0.7f * Engine::EaseValue(Engine::Ease::OutExpo, 1), 1e-5);
   // Only the alpha of the back layer moves.
-  EXPECT_FLOAT_EQ(lay->color.r, 0.1f);
-  EXPECT_FLOAT_EQ(lay->color.g, 0.2f);
-  EXPECT_FLOAT_EQ(lay->color.b, 0.3f);
+  EXPECT_FLOAT_EQ(lay->GetColor().r, 0.1f);
+  EXPECT_FLOAT_EQ(lay->GetColor().g, 0.2f);
+  EXPECT_FLOAT_EQ(lay->GetColor().b, 0.3f);
 }
 
 TEST_F(ScreensWindowTransition, RemovalSlidesOutForHalfASecondWhateverTheDuration) {
@@ -69,7 +69,7 @@ TEST_F(ScreensWindowTransition, RemovalSlidesOutForHalfASecondWhateverTheDuratio
   Frames(29);
   EXPECT_TRUE(h);
   EXPECT_LT(content->LocalPosition().x, 600);
-  EXPECT_NEAR(lay->color.a, 0, 1e-3);  // the fade took TransitionDuration
+  EXPECT_NEAR(lay->GetColor().a, 0, 1e-3);  // the fade took TransitionDuration
   Frames(1);                            // 0.5 s: slid out and gone
   EXPECT_FALSE(h);
 }
@@ -91,15 +91,15 @@ TEST_F(ScreensWindowTransition, FlagsDecideWhatRunsAndWhenTheScreenGoes) {
     t->doAnimateOnLoad = t->doAnimateOnDestroy = c.slide;
     t->doFadeInBackLayOnLoad = t->doFadeOutBacklayOnDestroy = c.fade;
     Engine::Handle<Engine::Object> h(screen);
-    lay->color.a = 0.7f;
+    lay->SetAlpha(0.7f);
     EXPECT_TRUE(ExtentionMethods::OnWindowRemove(screen));
     if (c.framesAlive > 0) {
       Frames(c.framesAlive - 1);
       ASSERT_TRUE(h);
       if (c.fade) {
-        EXPECT_LT(lay->color.a, 0.01f);
+        EXPECT_LT(lay->GetColor().a, 0.01f);
       } else {
-        EXPECT_FLOAT_EQ(lay->color.a, 0.7f);
+        EXPECT_FLOAT_EQ(lay->GetColor().a, 0.7f);
       }
       if (!c.slide) {
         EXPECT_FLOAT_EQ(content->LocalPosition().x, 40);

@@ -194,14 +194,14 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
   ASSERT_NE(extra->trashvideoImg.Get(), nullptr);
   for (const Object* icon : {extra->trashImg.Get(), extra->trashvideoImg.Get()}) {
     ASSERT_NE(icon->GetComponent<Engine::Image>(), nullptr);
-    EXPECT_TRUE(HasSprite(icon->GetComponent<Engine::Image>()->sprite)) << icon->Path();
+    EXPECT_TRUE(HasSprite(icon->GetComponent<Engine::Image>()->GetSprite())) << icon->Path();
   }
 
   // The controller's labels, bar, button and effect objects.
   ASSERT_NE(play->txtScore.Get(), nullptr);
   ASSERT_NE(play->txtBestScore.Get(), nullptr);
-  EXPECT_GT(play->txtScore->fontSize, play->txtBestScore->fontSize);
-  EXPECT_EQ(play->txtScore->alignment, Engine::Text::Alignment::Center);
+  EXPECT_GT(play->txtScore->GetFontSize(), play->txtBestScore->GetFontSize());
+  EXPECT_EQ(play->txtScore->GetAlignment(), Engine::Text::Alignment::Center);
   ASSERT_NE(play->txtGameOverReason.Get(), nullptr);
   Object* card = play->txtGameOverReason->GetObject()->Parent();
   ASSERT_NE(card, nullptr);
@@ -223,7 +223,7 @@ TEST_P(ScreensTemplate, EveryObjectTheGameLooksUpIsWhereItLooks) {
   EXPECT_EQ(undo->Name(), "btnUndo");
   EXPECT_FALSE(undo->ActiveSelf());
   ASSERT_NE(undo->GetComponent<Engine::Image>(), nullptr);
-  EXPECT_TRUE(HasSprite(undo->GetComponent<Engine::Image>()->sprite));
+  EXPECT_TRUE(HasSprite(undo->GetComponent<Engine::Image>()->GetSprite()));
   Object* sample = play->sampleBlock.Get();
   ASSERT_NE(sample, nullptr);
   EXPECT_FALSE(sample->ActiveSelf());
@@ -272,7 +272,7 @@ TEST_P(ScreensTemplate, TheBoardHoldsOnlyItsCellsEachWithAHitBox) {
       ++found;
       auto* image = cell->GetComponent<Engine::Image>();
       ASSERT_NE(image, nullptr);
-      EXPECT_EQ(image->sprite, sc.emptySprite);
+      EXPECT_EQ(image->GetSprite(), sc.emptySprite);
       auto* box = cell->GetComponent<Engine::BoxCollider2D>();
       ASSERT_NE(box, nullptr);
       EXPECT_GT(box->Size().x, 0.8f * cell->RectSize().x);
@@ -490,7 +490,7 @@ TEST_P(ScreensTemplate, TheControllerStartsBeforeTheBoardSoEmptyCellsAreSavedInT
   ASSERT_EQ(static_cast<int>(board->BlockList.size()), sc.cells);
   for (const BlockData& d : board->BlockList) {
     ASSERT_NE(d.block.Get(), nullptr);
-    EXPECT_EQ(d.block->color, palette.emptyCell.light);
+    EXPECT_EQ(d.block->GetColor(), palette.emptyCell.light);
   }
   GameDataManager* data = GameDataManager::instance.Get();
   ASSERT_NE(data, nullptr);
@@ -560,13 +560,13 @@ TEST_F(ScreensWorld, PersistentObjectsStartDarkWithThePalettesColours) {
   auto* cameraTheme = camera->GetObject()->GetComponent<ThemeCameraHandler>();
   ASSERT_NE(cameraTheme, nullptr);
   EXPECT_EQ(cameraTheme->ThemeColors, palette.background.AsList());
-  EXPECT_EQ(camera->backgroundColor, palette.background.dark);
+  EXPECT_EQ(camera->BackgroundColor(), palette.background.dark);
   EXPECT_TRUE(camera->IsActiveAndEnabled());
   EXPECT_FALSE(Engine::Log::Contains("", Engine::LogLevel::Error));
 
   // The camera follows a theme change; building again adds nothing.
   theme->ToggleThemeStatus(false);
-  EXPECT_EQ(camera->backgroundColor, palette.background.light);
+  EXPECT_EQ(camera->BackgroundColor(), palette.background.light);
   const std::size_t roots = scene->Roots().size();
   BuildPersistentObjects();
   EXPECT_EQ(scene->Roots().size(), roots);

@@ -63,7 +63,7 @@ protected:
       Engine::Object* cell = container->Child(i);
       const auto* image = cell->GetComponent<Engine::Image>();
       ASSERT_NE(image, nullptr);
-      EXPECT_EQ(image->sprite, neutralSprite);
+      EXPECT_EQ(image->GetSprite(), neutralSprite);
       EXPECT_EQ(cell->SizeDelta(), imageSize);
       // Relative to the anchor, each cell sits where the board would put it.
       const Engine::Vec2 rel = cell->AnchoredPosition() - anchor->AnchoredPosition();

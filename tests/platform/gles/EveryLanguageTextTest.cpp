@@ -71,8 +71,8 @@ void Collect(const Object* root, std::vector<Label>& labels) {
     if (const auto* bound = o->GetComponent<Engine::LocalizedText>()) {
       label.key = bound->key;
       label.args = bound->args;
-    } else if (!text->text.empty()) {
-      label.fixed = text->text;
+    } else if (!text->GetText().empty()) {
+      label.fixed = text->GetText();
     } else {
       // Filled by the code at run time: with these keys.
       const std::string name = o->Name();
@@ -80,9 +80,9 @@ void Collect(const Object* root, std::vector<Label>& labels) {
       else if (name == "txtBestScore") label.codeKeys = {"TxtBestNum"};
       else continue;
     }
-    label.language = text->language;
-    label.fontSize = text->fontSize;
-    label.bold = text->bold;
+    label.language = text->GetLanguage();
+    label.fontSize = text->GetFontSize();
+    label.bold = text->IsBold();
     label.width = o->RectSize().x;
     label.height = o->RectSize().y;
     labels.push_back(std::move(label));
@@ -255,7 +255,7 @@ TEST_F(EveryLanguageText, EveryAppsNameAndPitchHasItsGlyphsAndFitsEveryLabelShow
       for (const auto& app : apps) {
         const Zorvik::Plus::AppWords shown = app.In(language);
         const std::string& line = words->part == AppWordsText::Part::Name ? shown.name : shown.pitch;
-        const std::string problem = Check(fonts, language, line, text->fontSize, text->bold, o->RectSize().x,
+        const std::string problem = Check(fonts, language, line, text->GetFontSize(), text->IsBold(), o->RectSize().x,
                                           o->RectSize().y);
         EXPECT_EQ(problem, "") << language << " " << app.id << " in " << PathOf(o) << ": " << line;
       }
@@ -281,11 +281,11 @@ TEST_F(EveryLanguageText, TheAdTagFitsAndKeepsClearOfItsEdgeInEveryLanguage) {
       const std::string shown = Localization::Text("AdLabel");
       float scale = 1;
       const Engine::Vec2 box = tag->RectSize();
-      EXPECT_EQ(Check(fonts, language, shown, text->fontSize, text->bold, box.x, box.y, &scale), "")
+      EXPECT_EQ(Check(fonts, language, shown, text->GetFontSize(), text->IsBold(), box.x, box.y, &scale), "")
           << language << " in " << PathOf(tag);
       EXPECT_GE(scale, kSmallestReadableFit - 1e-4f) << language << " in " << PathOf(tag) << ": " << shown;
       // The drawn word, centred in its box, against its strip's or card's sides and top.
-      const LaidText laid = TextLayout::Fit(fonts, text->bold, language, shown, static_cast<float>(text->fontSize),
+      const LaidText laid = TextLayout::Fit(fonts, text->IsBold(), language, shown, static_cast<float>(text->GetFontSize()),
                                             box.x, box.y);
       const Object* frame = tag->Parent();
       const Engine::Vec2 at = tag->AnchoredPosition(), outer = frame->RectSize();

@@ -161,13 +161,13 @@ TEST_F(GlesRenderer, TextPutsInkInsideItsRectangleWhereItIsAligned) {
   label->SetAnchoredPosition({0, -60});
   label->SetSizeDelta({240, 60});
   auto* text = label->AddComponent<Text>("Tessera Ωмир");
-  text->fontSize = 28;
-  text->color = {1, 1, 1, 1};
+  text->SetFontSize(28);
+  text->SetColor({1, 1, 1, 1});
 
   double meanX[3] = {0, 0, 0};
   const Text::Alignment alignments[] = {Text::Alignment::Left, Text::Alignment::Center, Text::Alignment::Right};
   for (int k = 0; k < 3; ++k) {
-    text->alignment = alignments[k];
+    text->SetAlignment(alignments[k]);
     Draw();
     int ink = 0, stray = 0;
     double sumX = 0;

@@ -80,7 +80,7 @@ protected:
     cameraObject = Object::Create("Main Camera");
     cameraObject->SetLocalPosition({0, 0, -10});
     camera = cameraObject->AddComponent<Camera>();
-    camera->backgroundColor = background;
+    camera->SetBackgroundColor(background);
     canvasObject = Object::Create("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
     canvas->worldCamera = camera;
@@ -105,7 +105,7 @@ protected:
     o->SetAnchoredPosition(centre);
     o->SetSizeDelta(size);
     auto* image = o->AddComponent<Image>(sprite);
-    image->color = tint;
+    image->SetColor(tint);
     return o;
   }
 

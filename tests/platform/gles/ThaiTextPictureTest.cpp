@@ -27,10 +27,10 @@ protected:
     Object* label = Object::Create("label", canvasObject);
     label->SetSizeDelta({200, 240});
     auto* text = label->AddComponent<Text>("ถ้าชอบเกมนี้ช่วยสละเวลาสักนิดให้คะแนนเกมขอบคุณ");
-    text->fontSize = 26;
-    text->language = "Thai";
-    text->alignment = Text::Alignment::Center;
-    text->color = {1, 1, 1, 1};
+    text->SetFontSize(26);
+    text->SetLanguage("Thai");
+    text->SetAlignment(Text::Alignment::Center);
+    text->SetColor({1, 1, 1, 1});
     Draw();
     if (const char* dir = std::getenv("TESSERA_PICTURE_DIR"); dir && *dir) {
       std::string error;

@@ -37,8 +37,8 @@ using Shot = Tessera::Testing::PngPicture;
 
 // The colour an image shows: its tint times its sprite's fill.
 Rgb Shown(const Engine::Image& image) {
-  Engine::Color c = image.color;
-  if (const Engine::SpriteDesc* desc = Engine::SpriteLibrary::Find(image.sprite)) c = {c.r * desc->fill.r, c.g * desc->fill.g, c.b * desc->fill.b, c.a};
+  Engine::Color c = image.GetColor();
+  if (const Engine::SpriteDesc* desc = Engine::SpriteLibrary::Find(image.GetSprite())) c = {c.r * desc->fill.r, c.g * desc->fill.g, c.b * desc->fill.b, c.a};
   return ToRgb(c);
 }
 
@@ -135,17 +135,17 @@ TEST_F(DriverPicture, TheBoardAndTheTrayInBothThemesAndAPlacedCellFollowsTheSwit
     const Engine::Image* cell = CellImage(4, 4);
     ASSERT_NE(cell, nullptr);
     // Left of the centred marking: the cell's own colour.
-    ExpectNear(shot, PointOf(cell->GetObject(), 0.2f, 0.5f), Shown(*cell), "placed cell " + cell->sprite);
+    ExpectNear(shot, PointOf(cell->GetObject(), 0.2f, 0.5f), Shown(*cell), "placed cell " + cell->GetSprite());
     // The tray's square piece: its first cell, left of the marking.
     const Engine::Object* piece = tray->PieceIn(2);
     ASSERT_NE(piece, nullptr);
     const Engine::Image* pieceCell = piece->GetComponentInChildren<Engine::Image>();
     ASSERT_NE(pieceCell, nullptr);
-    ExpectNear(shot, PointOf(pieceCell->GetObject(), 0.2f, 0.5f), Shown(*pieceCell), "tray piece " + pieceCell->sprite);
+    ExpectNear(shot, PointOf(pieceCell->GetObject(), 0.2f, 0.5f), Shown(*pieceCell), "tray piece " + pieceCell->GetSprite());
     empty.push_back(Shown(*CellImage(0, 0)));
     placed.push_back(shot.At(PointOf(cell->GetObject(), 0.2f, 0.5f)));
     background.push_back(shot.At({8, 8}));
-    ExpectNear(shot, {8, 8}, ToRgb(Engine::Camera::Main()->backgroundColor), "background");
+    ExpectNear(shot, {8, 8}, ToRgb(Engine::Camera::Main()->BackgroundColor()), "background");
   }
   ASSERT_EQ(placed.size(), 2u);
   EXPECT_GT(Distance(empty[0], empty[1]), 150) << "the empty cells change with the theme";

@@ -206,7 +206,7 @@ TEST_F(SdlDesktop, EmptyAndFilledCellsShowTheirThemeColoursInBothThemes) {
     for (auto rc : {std::pair{0, 0}, std::pair{4, 5}, std::pair{9, 9}}) {
       Engine::Object* cell = Cell(rc.first, rc.second);
       ASSERT_NE(cell, nullptr);
-      probes.push_back({ScreenPointOf(cell, 0.5f, 0.5f), ToRgb(cell->GetComponent<Engine::Image>()->color), "empty cell"});
+      probes.push_back({ScreenPointOf(cell, 0.5f, 0.5f), ToRgb(cell->GetComponent<Engine::Image>()->GetColor()), "empty cell"});
     }
     emptyColours.push_back(probes.front().colour);
     // A cell of the first piece in the tray, left of its centred marking.
@@ -217,11 +217,11 @@ TEST_F(SdlDesktop, EmptyAndFilledCellsShowTheirThemeColoursInBothThemes) {
     Engine::Image* pieceCell = piece->GetComponentInChildren<Engine::Image>();
     ASSERT_NE(pieceCell, nullptr);
     // Piece sprites carry their colour (the tint is white): the fill of the sprite's description.
-    const Engine::SpriteDesc* desc = Engine::SpriteLibrary::Find(pieceCell->sprite);
-    ASSERT_NE(desc, nullptr) << pieceCell->sprite;
-    const Engine::Color c = pieceCell->color, f = desc->fill;
+    const Engine::SpriteDesc* desc = Engine::SpriteLibrary::Find(pieceCell->GetSprite());
+    ASSERT_NE(desc, nullptr) << pieceCell->GetSprite();
+    const Engine::Color c = pieceCell->GetColor(), f = desc->fill;
     const Engine::Color filled{c.r * f.r, c.g * f.g, c.b * f.b, c.a * f.a};
-    probes.push_back({ScreenPointOf(pieceCell->GetObject(), 0.25f, 0.5f), ToRgb(filled), "filled cell " + pieceCell->sprite});
+    probes.push_back({ScreenPointOf(pieceCell->GetObject(), 0.25f, 0.5f), ToRgb(filled), "filled cell " + pieceCell->GetSprite()});
     app->Kill();
     app.reset();
 
@@ -253,7 +253,7 @@ TEST_F(SdlDesktop, AHexagonCellIsFilledAtItsCentreButNotInItsCorners) {
     if (!cellImage || c.y > centre.y + 1 || (std::fabs(c.y - centre.y) <= 1 && c.x < centre.x)) cellImage = img, centre = c;
   }
   ASSERT_NE(cellImage, nullptr);
-  const Rgb colour = ToRgb(cellImage->color);
+  const Rgb colour = ToRgb(cellImage->GetColor());
   const Engine::Vec2 corner = ScreenPointOf(cellImage->GetObject(), 0.04f, 0.96f);
   app->Kill();
   app.reset();

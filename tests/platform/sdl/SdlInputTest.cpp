@@ -47,7 +47,7 @@ protected:
     Object* camObj = Object::Create("Main Camera");
     camObj->SetLocalPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 9.6f;
+    cam->SetOrthographicSize(9.6f);
     Object* canvasObj = Object::Create("Canvas");
     canvasObj->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
     canvasObj->AddComponent<Canvas>()->worldCamera = cam;
