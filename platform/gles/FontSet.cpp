@@ -1,6 +1,8 @@
 #include "platform/gles/FontSet.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -42,13 +44,22 @@ bool FontSet::Load(const std::string& dir, std::string* error) {
       Engine::Log::Error(where + " is not: group, regular file, bold file, languages; left out");
       continue;
     }
-    auto regular = std::make_unique<FontFace>();
-    auto bold = std::make_unique<FontFace>();
-    std::string why;
-    if (!regular->Load(dir + "/" + cells[1], &why) || !bold->Load(dir + "/" + cells[2], &why)) {
-      if (groups_.empty()) return fail(why);
-      Engine::Log::Error(why + "; the " + cells[0] + " script's texts draw without it");
-      continue;
+    Slot regular{dir + "/" + cells[1], cells[0], std::make_unique<FontFace>()};
+    Slot bold{dir + "/" + cells[2], cells[0], std::make_unique<FontFace>()};
+    if (groups_.empty()) {
+      // The first group is every text's: read now, or nothing is.
+      std::string why;
+      if (!regular.face->Load(regular.path, &why) || !bold.face->Load(bold.path, &why)) return fail(why);
+      regular.tried = bold.tried = true;
+    } else {
+      std::error_code ec;
+      const std::string* missing = !std::filesystem::is_regular_file(regular.path, ec) ? &regular.path
+                                   : !std::filesystem::is_regular_file(bold.path, ec)  ? &bold.path
+                                                                                       : nullptr;
+      if (missing) {
+        Engine::Log::Error("cannot open the font " + *missing + "; the " + cells[0] + " script's texts draw without it");
+        continue;
+      }
     }
     Group group;
     group.name = cells[0];
@@ -66,6 +77,16 @@ bool FontSet::Load(const std::string& dir, std::string* error) {
   return true;
 }
 
+const FontFace& FontSet::Face(int id) const {
+  Slot& slot = faces_[static_cast<std::size_t>(id)];
+  if (!slot.tried) {
+    slot.tried = true;
+    std::string why;
+    if (!slot.face->Load(slot.path, &why)) Engine::Log::Error(why + "; the " + slot.group + " script's texts draw without it");
+  }
+  return *slot.face;
+}
+
 std::vector<int> FontSet::Order(bool bold, const std::string& language) const {
   std::vector<int> order;
   order.reserve(groups_.size());
@@ -78,6 +99,13 @@ std::vector<int> FontSet::Order(bool bold, const std::string& language) const {
     for (int o : order) listed = listed || o == face;
     if (!listed) order.push_back(face);
   }
+  // A text falls back on the first face, so that one is read now; a face that could not be read
+  // is never tried.
+  while (!order.empty() && !Face(order.front()).Loaded()) order.erase(order.begin());
+  std::erase_if(order, [this](int face) {
+    const Slot& slot = faces_[static_cast<std::size_t>(face)];
+    return slot.tried && !slot.face->Loaded();
+  });
   return order;
 }
 

@@ -362,6 +362,51 @@ TEST(GlesFontSet, TheListIsCheckedAndOnlyItsFirstGroupIsNeeded) {
   fs::remove_all(dir);
 }
 
+// Only the first group is read at the load; another script's faces when a text first needs them.
+// A face whose file turns bad before then is logged once and never used: its script draws as
+// missing glyphs, with no crash.
+TEST(GlesFontSet, LaterFacesAreReadWhenATextFirstNeedsThem) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tessera-fontset-lazy-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path built = Renderer::DefaultFontDir();
+  for (const char* file : {"latin-regular.ttf", "latin-bold.ttf", "arabic-regular.ttf", "arabic-bold.ttf"})
+    fs::copy_file(built / file, dir / file, fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "hindi.ttf", std::ios::binary) << "not yet looked at";
+  std::ofstream(dir / "fonts.tsv", std::ios::binary) << "latin\tlatin-regular.ttf\tlatin-bold.ttf\t\n"
+                                                        "arabic\tarabic-regular.ttf\tarabic-bold.ttf\tArabic\n"
+                                                        "devanagari\thindi.ttf\thindi.ttf\tHindi\n";
+  FontSet fonts;
+  std::string error;
+  ASSERT_TRUE(fonts.Load(dir.string(), &error)) << error;
+  ASSERT_EQ(fonts.Groups().size(), 3u);
+  const FontSet::Group &latin = fonts.Groups()[0], &arabic = fonts.Groups()[1], &hindi = fonts.Groups()[2];
+  EXPECT_TRUE(fonts.FaceRead(latin.regular) && fonts.FaceRead(latin.bold));
+  EXPECT_FALSE(fonts.FaceRead(arabic.regular) || fonts.FaceRead(hindi.regular));
+
+  // An English text needs only the Latin faces.
+  EXPECT_FALSE(TextLayout::Lay(fonts, false, "English", "Best 120", 40, 0).lines.empty());
+  EXPECT_FALSE(fonts.FaceRead(arabic.regular) || fonts.FaceRead(hindi.regular));
+
+  // Arabic letters read the Arabic face (the regular one only) and are drawn with it.
+  const LaidText word = TextLayout::Lay(fonts, false, "English", "\u0645\u0631\u062D\u0628\u0627", 40, 0);
+  ASSERT_FALSE(word.lines.empty());
+  EXPECT_TRUE(fonts.FaceRead(arabic.regular));
+  EXPECT_FALSE(fonts.FaceRead(arabic.bold));
+  for (const LaidGlyph& g : word.lines[0].glyphs) {
+    EXPECT_EQ(g.face, arabic.regular);
+    EXPECT_NE(g.glyph, 0);
+  }
+
+  // The Hindi face is no font: it is logged when a Hindi text first wants it and left out.
+  const LaidText hindiText = TextLayout::Lay(fonts, false, "Hindi", "\u0928\u092E\u0938\u094D\u0924\u0947", 40, 0);
+  EXPECT_TRUE(Engine::Log::Contains("hindi.ttf", Engine::LogLevel::Error));
+  ASSERT_FALSE(hindiText.lines.empty());
+  for (const LaidGlyph& g : hindiText.lines[0].glyphs) EXPECT_NE(g.face, hindi.regular);
+  EXPECT_EQ(fonts.Order(false, "Hindi"), (std::vector<int>{latin.regular, arabic.regular}));
+  fs::remove_all(dir);
+}
+
 TEST(GlesFontFace, RejectsMissingAndBogusFiles) {
   FontFace font;
   std::string error;
