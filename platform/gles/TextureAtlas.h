@@ -45,8 +45,6 @@ public:
   // Drops every page. Regions handed out before are void; Generation() tells caches so.
   void Clear();
   std::uint64_t Generation() const { return generation_; }
-  // How a page is sampled (filter and edges), set on the bound texture.
-  static void SetPageSampling();
   // The first page, made ahead of the first frame that needs it (a page is cleared whole by an
   // upload). True when there is one already. Logs nothing: a failure comes back in `error`.
   bool MakeFirstPage(std::string* error);
