@@ -164,6 +164,27 @@ bool Mixer::Render(Voice& v, float* out, int frames, int channels) {
   if (count == 0) return false;
   const int first = std::min(v.delay, frames);
   v.delay -= first;
+  if (v.rate == 1.0f && v.fadeStep == 0 && v.position == std::floor(v.position)) {
+    // Music at its steady level (most of every block while it plays): whole runs of samples, as the
+    // loop below would take them one by one.
+    const float gain = v.gain, fade = v.fade;
+    for (int f = first; f < frames;) {
+      if (v.position >= end) {
+        if (!v.loop) return false;
+        v.position = std::fmod(v.position, end);
+      }
+      const auto i = static_cast<std::size_t>(v.position);
+      const int run = static_cast<int>(std::min<std::size_t>(count - i, static_cast<std::size_t>(frames - f)));
+      float* frame = out + static_cast<std::ptrdiff_t>(f) * channels;
+      for (int k = 0; k < run; ++k, frame += channels) {
+        const float y = static_cast<float>(s[i + static_cast<std::size_t>(k)]) * kScale * gain * fade;
+        for (int ch = 0; ch < channels; ++ch) frame[ch] += y;
+      }
+      f += run;
+      v.position += run;
+    }
+    return v.loop || v.position < end;
+  }
   for (int f = first; f < frames; ++f) {
     if (v.position >= end) {
       if (!v.loop) return false;

@@ -42,9 +42,13 @@ Letterbox Letterbox::Fit(int windowW, int windowH, int drawableW, int drawableH,
   return l;
 }
 
-Vec2 Letterbox::ReferenceOf(const Scene* scene) {
-  if (!scene) return kDefaultReference;
-  const CanvasScaler* scaler = scene->FindObjectOfType<CanvasScaler>();
+Vec2 Letterbox::ReferenceOf(const Scene* scene) { return ReferenceOf(ScalerOf(scene)); }
+
+const CanvasScaler* Letterbox::ScalerOf(const Scene* scene) {
+  return scene ? scene->FindObjectOfType<CanvasScaler>() : nullptr;
+}
+
+Vec2 Letterbox::ReferenceOf(const CanvasScaler* scaler) {
   if (!scaler) return kDefaultReference;
   const Vec2 r = scaler->referenceResolution;
   if (!(r.x > 0) || !(r.y > 0) || !std::isfinite(r.x) || !std::isfinite(r.y)) return kDefaultReference;

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 
 namespace Engine {
+class CanvasScaler;
 class Scene;
 }
 
@@ -24,6 +25,10 @@ struct Letterbox {
   static Letterbox Fit(int windowW, int windowH, int drawableW, int drawableH, Engine::Vec2 reference);
   // The canvas scaler's reference resolution in the scene, or 1080 × 1920 without one.
   static Engine::Vec2 ReferenceOf(const Engine::Scene* scene);
+  // The same from the scaler found (null: none).
+  static Engine::Vec2 ReferenceOf(const Engine::CanvasScaler* scaler);
+  // The scene's canvas scaler that sets the reference: the first active one in tree order.
+  static const Engine::CanvasScaler* ScalerOf(const Engine::Scene* scene);
 
   // A window point to viewport pixels; false (and `out` untouched) when it is outside the viewport.
   bool WindowToViewport(Engine::Vec2 window, Engine::Vec2& out) const;

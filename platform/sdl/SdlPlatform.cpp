@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "platform/gles/Renderer.h"
@@ -186,7 +187,12 @@ const Letterbox& SdlPlatform::UpdateGeometry(const Scene* scene) {
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
   }
-  const Letterbox g = Letterbox::Fit(ww, wh, dw, dh, Letterbox::ReferenceOf(scene));
+  if (scene != scalerScene_ || DrawStamp::Value() != scalerStamp_) {
+    scaler_ = Letterbox::ScalerOf(scene);
+    scalerScene_ = scene;
+    scalerStamp_ = DrawStamp::Value();
+  }
+  const Letterbox g = Letterbox::Fit(ww, wh, dw, dh, Letterbox::ReferenceOf(scaler_));
   if (!haveGeometry_ || g.width != geometry_.width || g.height != geometry_.height) {
     Screen::SetSize(static_cast<float>(g.width), static_cast<float>(g.height));
     device_.SetScreenSize({static_cast<float>(g.width), static_cast<float>(g.height)});

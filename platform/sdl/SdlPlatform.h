@@ -6,6 +6,7 @@
 // EventTranslator.h).
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -100,6 +101,11 @@ private:
   FramePacer pacer_;
   Letterbox geometry_;
   bool haveGeometry_ = false;
+  // The canvas scaler the geometry follows, found again only after the scene's tree changed (a
+  // change to the tree moves the draw stamp), not twice a frame.
+  const Engine::Scene* scalerScene_ = nullptr;
+  std::uint64_t scalerStamp_ = 0;
+  const Engine::CanvasScaler* scaler_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Gles::Renderer> renderer_;

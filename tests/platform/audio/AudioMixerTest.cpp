@@ -120,6 +120,29 @@ TEST(AudioMixer, LoopingMusicWrapsWithoutASeamAndStopFadesOut) {
   EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
+// Music at its steady level is mixed in whole runs: in blocks of any size, across the loop's
+// seam and to the end of music that does not loop, it is still the clip sample for sample.
+TEST(AudioMixer, SteadyMusicInBlocksOfAnySizeIsTheClipSampleForSample) {
+  const std::vector<float> clip = Ramp(3000, 0.0003f);
+  for (const bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    Mixer m(2);
+    m.AddClip(MakeClip("music", clip));
+    ASSERT_TRUE(m.StartMusic("music", 0.5f, loop));
+    MixFrames(m, 480);  // the fade-in
+    int at = 480;
+    for (const int block : {1, 97, 3000, 7, 1024, 13, 1}) {
+      const std::vector<float> out = MixFrames(m, block);
+      for (int f = 0; f < block; ++f, ++at) {
+        const float want = loop || at < 3000 ? clip[static_cast<std::size_t>(at % 3000)] * 0.5f : 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+          ASSERT_EQ(out[static_cast<std::size_t>(f * 2 + ch)], want) << "frame " << at << ", channel " << ch;
+      }
+    }
+    EXPECT_EQ(m.ActiveVoices(), loop ? 1 : 0);
+  }
+}
+
 TEST(AudioMixer, MusicThatDoesNotLoopEndsAndNewMusicReplacesTheOld) {
   Mixer m(1);
   m.AddClip(MakeClip("once", std::vector<float>(600, 0.1f)));
