@@ -11,6 +11,7 @@
 
 #include "app/driver/GameDump.h"
 #include "app/driver/ServiceDump.h"
+#include "engine/core/DrawStamp.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -817,6 +818,7 @@ json Driver::Dump() {
   d["music"] = {{"playing", device_.musicPlaying}, {"clip", device_.musicClip}, {"starts", device_.musicStarts}};
   d["urls"] = device_.TakeOpenedUrls();
   d["focus"] = app_ ? app_->HasFocus() : false;
+  d["drawStamp"] = Engine::DrawStamp::Value();
   d["store"] = {{"keeping", storeOpen_ && Engine::Prefs::KeepsChanges()}, {"pending", storeOpen_ && Engine::Prefs::HasPendingChanges()},
                 {"writes", storeOpen_ ? Engine::Prefs::WriteCount() : 0},
                 {"persistent", Engine::Prefs::KeeperKeeps()},

@@ -145,7 +145,8 @@ TEST(ScenarioDrawStamp, MenusDialogsLanguageThemeUndoAndTrashSeenStillShowTheSam
   EXPECT_GT(host.still, 300);
 }
 
-// A screen at rest moves nothing that is drawn, so the window builds no list for it at all.
+// A screen at rest moves nothing that is drawn, so the window builds no list for it at all; the
+// dump shows the stamp.
 TEST(ScenarioDrawStamp, ScreensAtRestLeaveTheStampWhereItIs) {
   Driver d{Driver::Options{}};
   Ok(d, "seed 3");
@@ -168,8 +169,9 @@ TEST(ScenarioDrawStamp, ScreensAtRestLeaveTheStampWhereItIs) {
   for (const Screen& s : screens) {
     Ok(d, s.wayIn);
     Ok(d, "wait 4");  // everything that comes in has settled
-    const std::uint64_t before = Engine::DrawStamp::Value();
+    const auto before = Ok(d, "dump")["drawStamp"].get<std::uint64_t>();
     Ok(d, "frames 60");
+    EXPECT_EQ(Ok(d, "dump")["drawStamp"].get<std::uint64_t>(), before) << s.what;
     EXPECT_EQ(Engine::DrawStamp::Value(), before) << s.what;
   }
 }
