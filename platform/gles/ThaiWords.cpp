@@ -80,18 +80,25 @@ bool WellFormed(const std::string& path, std::string& why) {
   if (!int32(v) || static_cast<std::uint32_t>(v) != 0xDAFCDAFCu || !int32(count) || count < 3 ||
       static_cast<std::uint64_t>(count - 1) * 8 > left())
     return bad("its cells");
+  // The largest tail number a cell in use points to: the walker takes it without a look at the
+  // tails' count (a number past them is a null suffix it reads).
+  std::int64_t lastTail = 0;
   for (std::int32_t i = 1; i < count; ++i) {
     std::int32_t base = 0, check = 0;
     // A base is the cell a letter is added to, or minus a tail's or a free cell's number; every
-    // word is walked from cell 2, which is no tail.
+    // word is walked from cell 2, which is no tail. A cell in use has its parent (or, the root,
+    // 0) as its check; a free cell has minus the next free one.
     if (!int32(base) || !int32(check) || base == INT32_MIN || base > INT32_MAX - 256 || check == INT32_MIN ||
         (i == 2 && base < 0))
       return bad("a cell");
+    if (check >= 0 && base < 0) lastTail = std::max(lastTail, -std::int64_t{base});
   }
 
   if (!int32(v) || static_cast<std::uint32_t>(v) != 0xDFFCDFFCu || !int32(v) || !int32(count) || count < 0 ||
       static_cast<std::uint64_t>(count) * 10 > left())
     return bad("its tails");
+  // Tails are numbered from 1.
+  if (lastTail > count) return bad("a cell's tail past the tails");
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t next = 0, data = 0;
     if (!int32(next) || !int32(data) || left() < 2) return bad("a tail");

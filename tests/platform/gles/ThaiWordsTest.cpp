@@ -133,6 +133,17 @@ TEST_F(ThaiWordsFallback, AMissingOrBadDictionaryIsLoggedOnceAndThaiBreaksOnlyAt
   std::uint32_t cells = 0;
   for (int k = 0; k < 4; ++k) cells = (cells << 8) | static_cast<unsigned char>(whole[20 + k]);
   const std::size_t tails = 24 + 8 * (static_cast<std::size_t>(cells) - 1);
+  auto number = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(whole[at + k]);
+    return static_cast<std::int32_t>(v);
+  };
+  // A word's last cell, which holds minus its tail's number (tails count from 1).
+  std::size_t wordEnd = 0;
+  for (std::size_t at = 24 + 8 * 2; at < tails && !wordEnd; at += 8)
+    if (number(at) < 0 && number(at + 4) >= 0) wordEnd = at;
+  ASSERT_NE(wordEnd, 0u);
+  const auto pastTheTails = static_cast<std::uint32_t>(-(number(tails + 8) + 1));
   struct Case {
     const char* what;
     std::string path;
@@ -149,6 +160,7 @@ TEST_F(ThaiWordsFallback, AMissingOrBadDictionaryIsLoggedOnceAndThaiBreaksOnlyAt
       {"the first cell a tail", damaged("root.tri", 24 + 8, 0xFFFFFFFF), "(a cell)"},
       {"a cell past every number", damaged("cell.tri", 24 + 16, 0x80000000), "(a cell)"},
       {"a tail shorter than nothing", damaged("tail.tri", tails + 20, 0xFFFF, 2), "(a tail's length)"},
+      {"a word's tail past the tails", damaged("end.tri", wordEnd, pastTheTails), "(a cell's tail past the tails)"},
   };
   const std::string text = "ยินดีต้อนรับ เติมบล็อกให้เต็มแถว";
   for (const Case& c : cases) {
