@@ -23,8 +23,8 @@ const char* kInstallGl =
 
 // Whether the window's framebuffer still holds the last frame's picture when the next one is
 // drawn. SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is; a window
-// keeps its picture when EGL preserves the back buffer across swaps. EGL is reached through SDL,
-// which loaded it (the game does not link it).
+// keeps its picture when EGL preserves the back buffer across swaps. EGL is asked through SDL's
+// loader, the library SDL draws the window with.
 bool ScreenKeepsPicture() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "offscreen") == 0) return true;
