@@ -34,9 +34,11 @@ Engine::Object* SettingsContent::OpenMenuLayer() {
   SettingsContent* layer = instance.Get();
   if (!layer) return nullptr;
   for (const Engine::Handle<Engine::Object>* menu : {&layer->settings_main, &layer->settings_gameplay}) {
+    // Asked every frame (the banner keeps under an open menu): the cheap test first.
     const Engine::Object* o = menu->Get();
-    const Zorvik::Plus::Settings* settings = o ? o->GetComponent<Zorvik::Plus::Settings>() : nullptr;
-    if (settings && o->ActiveInHierarchy() && settings->isMenuOpened) return layer->GetObject();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    const Zorvik::Plus::Settings* settings = o->GetComponent<Zorvik::Plus::Settings>();
+    if (settings && settings->isMenuOpened) return layer->GetObject();
   }
   return nullptr;
 }
