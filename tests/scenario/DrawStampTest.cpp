@@ -22,6 +22,7 @@
 #include "platform/headless/HeadlessClock.h"
 #include "platform/headless/SoftwareCanvas.h"
 #include "tests/support/DriverSteps.h"
+#include "tests/support/PlaySetup.h"
 
 using Tessera::Bot;
 using Tessera::Driver;
@@ -162,16 +163,30 @@ TEST(ScenarioDrawStamp, ScreensAtRestLeaveTheStampWhereItIs) {
       {"main screen", "frames 1"},
       {"quit dialog", "key back"},
       {"main screen again", "click OnCloseButtonPressed"},
+      {"main screen's settings menu", "click OnMenuButtonPressed"},
+      {"its settings menu closed", "click OnMenuButtonPressed"},
       {"classic play screen", "play classic"},
       {"its settings menu", "click OnMenuButtonPressed"},
       {"hexagonal play screen", "play hexa"},
   };
-  for (const Screen& s : screens) {
-    Ok(d, s.wayIn);
+  const auto expectStill = [&d](const char* what) {
     Ok(d, "wait 4");  // everything that comes in has settled
     const auto before = Ok(d, "dump")["drawStamp"].get<std::uint64_t>();
     Ok(d, "frames 60");
-    EXPECT_EQ(Ok(d, "dump")["drawStamp"].get<std::uint64_t>(), before) << s.what;
-    EXPECT_EQ(Engine::DrawStamp::Value(), before) << s.what;
+    EXPECT_EQ(Ok(d, "dump")["drawStamp"].get<std::uint64_t>(), before) << what;
+    EXPECT_EQ(Engine::DrawStamp::Value(), before) << what;
+  };
+  for (const Screen& s : screens) {
+    Ok(d, s.wayIn);
+    expectStill(s.what);
   }
+  // A classic game ended by a last single cell that leaves two pieces fitting nowhere.
+  Ok(d, "play classic");
+  Ok(d, "wait 1.5");
+  Tessera::Testing::FillAllButIsolatedHoles();
+  Tessera::Testing::Hand({"Single", "Square3", "Line5H"});
+  Ok(d, "frames 1");
+  ASSERT_TRUE(Ok(d, "place 1 0 0")["accepted"].get<bool>());
+  ASSERT_FALSE(Tessera::Testing::WaitForGameOverScreen(d).empty());
+  expectStill("game-over screen");
 }
