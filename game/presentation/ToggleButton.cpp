@@ -35,10 +35,7 @@ void ToggleButton::SetKnobX(float x) {
   if (!knob) return;
   Engine::Object* o = knob->GetObject();
   o->SetAnchoredPosition({x, o->AnchoredPosition().y});
-  if (Engine::Image* track = trackImage.Get()) {
-    const std::string& sprite = x >= 0 ? trackOnSprite : trackOffSprite;
-    if (track->GetSprite() != sprite) track->SetSprite(sprite);
-  }
+  if (Engine::Image* track = trackImage.Get()) track->SetSprite(x >= 0 ? trackOnSprite : trackOffSprite);
 }
 
 float ToggleButton::ClampKnob() {

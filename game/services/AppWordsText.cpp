@@ -35,9 +35,8 @@ void AppWordsText::Refresh() {
   const std::string& language = Engine::Localization::CurrentLanguage();
   if (!text || app_.id.empty() || language == shownLanguage_) return;
   shownLanguage_ = language;
-  AppWords words = app_.In(language);
-  std::string& shown = part == Part::Name ? words.name : words.pitch;
-  if (text->GetText() != shown) text->SetText(std::move(shown));
+  const AppWords words = app_.In(language);
+  text->SetText(part == Part::Name ? words.name : words.pitch);
 }
 
 void AppWordsText::OnEnable() {

@@ -319,9 +319,9 @@ void HouseAdCard::Refresh() {
     close = seconds > 0 ? Engine::Localization::Format("AdCloseIn", {std::to_string(seconds)})
                         : Engine::Localization::Text("AdClose");
   }
-  if (Engine::Text* t = countdownText.Get(); t && t->GetText() != countdown) t->SetText(countdown);
-  if (Engine::Text* t = closeText.Get(); t && t->GetText() != close) t->SetText(close);
-  if (Engine::Text* t = waitingText.Get(); t && t->GetText() != close) t->SetText(close);
+  if (Engine::Text* t = countdownText.Get()) t->SetText(countdown);
+  if (Engine::Text* t = closeText.Get()) t->SetText(close);
+  if (Engine::Text* t = waitingText.Get()) t->SetText(close);
   // The quiet panel takes no presses: Skip's still reach the button under it.
   const bool quiet = !Leading();
   if (Engine::Object* panel = waitingPanel.Get(); panel && panel->ActiveSelf() != quiet) panel->SetActive(quiet);
