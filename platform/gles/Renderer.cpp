@@ -428,7 +428,9 @@ void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWid
     glEnable(GL_SCISSOR_TEST);
     if (!damage) {
       glScissor(x0, y0, x1 - x0, y1 - y0);
-      DrawPass(list, projection, bg, false);
+      // A letterboxed view is a scissor inside the drawable, where a clear would cost a shader.
+      const bool wholeDrawable = x0 == 0 && y0 == 0 && x1 == drawableWidth && y1 == drawableHeight;
+      DrawPass(list, projection, bg, !wholeDrawable);
     } else {
       // Only the changed pixels: the bars around the viewport never change within one size.
       for (const Box& box : *damage) {
