@@ -296,7 +296,8 @@ private:
   bool Draw(Tessera::App& app) {
     Engine::Scene* scene = app.GetScene();
     if (!scene) return false;
-    list_.Build(*scene);
+    list_.Build(*scene);  // a script's frames are all drawn: the list is built every time
+    ++stats_.listsBuilt;
     if (platform_.Minimised()) {
       platform_.ServeRenderRequests(list_);
       return false;
