@@ -144,8 +144,12 @@ bool WebPlatform::ReloadFonts(std::string* error) {
   const std::string dictionary = fontDir_ + "/" + kThaiDictionary;
   if (Gles::ThaiWords::Status() == Gles::ThaiWords::State::Waiting && access(dictionary.c_str(), R_OK) == 0)
     Gles::ThaiWords::UseDictionary(dictionary);
-  // A new start of the renderer: its atlas and caches were made with the old faces.
-  if (!renderer_->Init(fontDir_, error)) return false;
+  // A new renderer: the atlas and caches of the one in use were made with the old faces. It takes
+  // over only once it has started, so a start that fails (the fonts' list unreadable) leaves the
+  // page drawing with the faces it had rather than blank.
+  auto fresh = std::make_unique<Gles::Renderer>();
+  if (!fresh->Init(fontDir_, error)) return false;
+  renderer_ = std::move(fresh);  // the old one frees its GL objects as it goes; the context is current
   notices_.push_back(Notice::Redraw);
   return true;
 }
