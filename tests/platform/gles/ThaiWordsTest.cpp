@@ -130,14 +130,14 @@ TEST_F(ThaiWordsFallback, AMissingOrBadDictionaryIsLoggedOnceAndThaiBreaksOnlyAt
     return Write(name, copy);
   };
   // Its blocks: the letters (one range) at 0, the cells at 16, the tails after the cells.
-  std::uint32_t cells = 0;
-  for (int k = 0; k < 4; ++k) cells = (cells << 8) | static_cast<unsigned char>(whole[20 + k]);
-  const std::size_t tails = 24 + 8 * (static_cast<std::size_t>(cells) - 1);
+  // The file's number at `at`.
   auto number = [&](std::size_t at) {
     std::uint32_t v = 0;
     for (int k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(whole[at + k]);
     return static_cast<std::int32_t>(v);
   };
+  const auto cells = static_cast<std::size_t>(number(20));
+  const std::size_t tails = 24 + 8 * (cells - 1);
   // A word's last cell, which holds minus its tail's number (tails count from 1).
   std::size_t wordEnd = 0;
   for (std::size_t at = 24 + 8 * 2; at < tails && !wordEnd; at += 8)
