@@ -177,15 +177,11 @@ bool Renderer::WarmUp(std::string* error) {
     if (error) *error = why;
     return false;
   }
-  const AtlasRegion white = atlas_->White(0);
-  const float u = (white.u0 + white.u1) * 0.5f, v = (white.v0 + white.v1) * 0.5f;
   glViewport(0, 0, kSmall, kSmall);  // every frame sets its own
   glDisable(GL_SCISSOR_TEST);
   // Transparent, so that on the screen too it leaves every pixel as it was.
   batch_->Begin();
-  const QuadVertex corners[4] = {{-1, 1, u, v, 0, 0, 0, 0}, {1, 1, u, v, 0, 0, 0, 0},
-                                 {1, -1, u, v, 0, 0, 0, 0}, {-1, -1, u, v, 0, 0, 0, 0}};
-  batch_->Add(white.texture, corners);
+  AddViewQuad({0, 0, 0, 0});
   batch_->Flush();
   if (scratch.framebuffer) scratch.Free(screenFramebuffer);
   return true;
@@ -336,13 +332,13 @@ void Renderer::DrawItemOf(const DrawItem& item, const Projection& projection) {
   }
 }
 
-void Renderer::DrawPass(const DrawList& list, const Projection& projection, Color background, bool paintBackground) {
+Renderer::Backdrop Renderer::FindBackdrop(const DrawList& list, const Projection& projection, Color background) {
   // Most screens start with a backdrop the size of the view: a clear gives the same pixels, and
   // whatever lies under it need not be drawn at all (on a software renderer this halves the pixels
   // a whole frame shades).
+  Backdrop backdrop;
+  ToPaint({background.r, background.g, background.b, 1}, backdrop.fill);
   const std::vector<DrawItem>& items = list.Items();
-  std::size_t from = 0;
-  float clear[3] = {Clamp01(background.r), Clamp01(background.g), Clamp01(background.b)};
   for (std::size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     Paint paint{};
@@ -352,27 +348,35 @@ void Renderer::DrawPass(const DrawList& list, const Projection& projection, Colo
     const Vec2 a = projection.ToClip(item.world.Apply({item.min.x, item.min.y, 0}));
     const Vec2 b = projection.ToClip(item.world.Apply({item.min.x + item.size.x, item.min.y + item.size.y, 0}));
     if (std::min(a.x, b.x) > -1 || std::max(a.x, b.x) < 1 || std::min(a.y, b.y) > -1 || std::max(a.y, b.y) < 1) continue;
-    from = i + 1;
-    clear[0] = paint.r / 255.0f, clear[1] = paint.g / 255.0f, clear[2] = paint.b / 255.0f;
+    backdrop = {i + 1, paint};
   }
+  return backdrop;
+}
+
+void Renderer::AddViewQuad(Paint paint) {
+  const AtlasRegion white = atlas_->White(0);
+  if (!white.Valid()) return;
+  const float u = (white.u0 + white.u1) * 0.5f, v = (white.v0 + white.v1) * 0.5f;
+  const QuadVertex corners[4] = {{-1, 1, u, v, paint.r, paint.g, paint.b, paint.a},
+                                 {1, 1, u, v, paint.r, paint.g, paint.b, paint.a},
+                                 {1, -1, u, v, paint.r, paint.g, paint.b, paint.a},
+                                 {-1, -1, u, v, paint.r, paint.g, paint.b, paint.a}};
+  batch_->Add(white.texture, corners);
+}
+
+void Renderer::DrawPass(const DrawList& list, const Projection& projection, const Backdrop& backdrop,
+                        bool paintBackground) {
   batch_->Begin();
   if (paintBackground) {
     // A clear inside a small scissor costs llvmpipe a shader of its own, compiled on first use;
     // an opaque quad is drawn by the shader every item uses.
-    const AtlasRegion white = atlas_->White(0);
-    if (white.Valid()) {
-      const float u = (white.u0 + white.u1) * 0.5f, v = (white.v0 + white.v1) * 0.5f;
-      const auto byte = [](float f) { return static_cast<std::uint8_t>(std::lround(f * 255.0f)); };
-      const std::uint8_t r = byte(clear[0]), g = byte(clear[1]), b = byte(clear[2]);
-      const QuadVertex corners[4] = {
-          {-1, 1, u, v, r, g, b, 255}, {1, 1, u, v, r, g, b, 255}, {1, -1, u, v, r, g, b, 255}, {-1, -1, u, v, r, g, b, 255}};
-      batch_->Add(white.texture, corners);
-    }
+    AddViewQuad(backdrop.fill);
   } else {
-    glClearColor(clear[0], clear[1], clear[2], 1.0f);
+    glClearColor(backdrop.fill.r / 255.0f, backdrop.fill.g / 255.0f, backdrop.fill.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  for (std::size_t i = from; i < items.size(); ++i) DrawItemOf(items[i], projection);
+  const std::vector<DrawItem>& items = list.Items();
+  for (std::size_t i = backdrop.from; i < items.size(); ++i) DrawItemOf(items[i], projection);
   batch_->Flush();
 }
 
@@ -390,7 +394,8 @@ void Renderer::RenderIntoTarget(const DrawList& list, Camera& camera, RenderTarg
   }
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
-  DrawPass(list, Projection::For(&camera, w, h), camera.BackgroundColor(), false);
+  const Projection projection = Projection::For(&camera, w, h);
+  DrawPass(list, projection, FindBackdrop(list, projection, camera.BackgroundColor()), false);
   // GL reads rows bottom first, which is how a render target keeps them.
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -423,14 +428,14 @@ void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWid
     // The whole viewport maps the camera's view, even where it hangs over the drawable's edge;
     // the scissor keeps the bars black.
     glViewport(viewport.x, viewport.y, std::min(viewport.width, maxViewport_[0]), std::min(viewport.height, maxViewport_[1]));
-    const Color bg = camera ? camera->BackgroundColor() : Color{0, 0, 0, 1};
     const Projection projection = Projection::For(camera, viewport.width, viewport.height);
+    const Backdrop backdrop = FindBackdrop(list, projection, camera ? camera->BackgroundColor() : Color{0, 0, 0, 1});
     glEnable(GL_SCISSOR_TEST);
     if (!damage) {
       glScissor(x0, y0, x1 - x0, y1 - y0);
       // A letterboxed view is a scissor inside the drawable, where a clear would cost a shader.
       const bool wholeDrawable = x0 == 0 && y0 == 0 && x1 == drawableWidth && y1 == drawableHeight;
-      DrawPass(list, projection, bg, !wholeDrawable);
+      DrawPass(list, projection, backdrop, !wholeDrawable);
     } else {
       // Only the changed pixels: the bars around the viewport never change within one size.
       for (const Box& box : *damage) {
@@ -438,7 +443,7 @@ void Renderer::DrawMain(const DrawList& list, Viewport viewport, int drawableWid
         const int dx1 = std::min(x1, box.x1), dy1 = std::min(y1, box.y1);
         if (dx1 <= dx0 || dy1 <= dy0) continue;
         glScissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
-        DrawPass(list, projection, bg, true);
+        DrawPass(list, projection, backdrop, true);
       }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -485,30 +490,26 @@ void Renderer::AddDamage(Box box) {
       damage_.push_back(box);
       return;
     }
-    // One box too many: the pair (the new one included) whose union adds the fewest pixels.
-    std::size_t best = 0;
-    long long bestWaste = -1;
-    bool withNew = true;
-    for (std::size_t i = 0; i < damage_.size(); ++i) {
-      const long long waste = join(damage_[i], box).Area() - damage_[i].Area() - box.Area();
-      if (bestWaste < 0 || waste < bestWaste) best = i, bestWaste = waste, withNew = true;
-      for (std::size_t j = i + 1; j < damage_.size(); ++j) {
-        const long long w = join(damage_[i], damage_[j]).Area() - damage_[i].Area() - damage_[j].Area();
-        if (w < bestWaste) best = i * damage_.size() + j, bestWaste = w, withNew = false;
-      }
+    // One box too many: the pair (the new one included) whose union adds the fewest pixels. A
+    // pair of kept boxes gives up its places, and the new box takes one of them.
+    const auto waste = [&](const Box& p, const Box& q) { return join(p, q).Area() - p.Area() - q.Area(); };
+    const std::size_t n = damage_.size();
+    std::size_t bestI = 0, bestJ = n;  // bestJ == n: the new box with damage_[bestI]
+    long long bestWaste = waste(damage_[0], box);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (const long long w = waste(damage_[i], box); w < bestWaste) bestI = i, bestJ = n, bestWaste = w;
+      for (std::size_t j = i + 1; j < n; ++j)
+        if (const long long w = waste(damage_[i], damage_[j]); w < bestWaste) bestI = i, bestJ = j, bestWaste = w;
     }
-    if (withNew) {
-      box = join(box, damage_[best]);
-      damage_[best] = damage_.back();
+    if (bestJ == n) {
+      box = join(box, damage_[bestI]);
+      damage_[bestI] = damage_.back();
       damage_.pop_back();
     } else {
-      const std::size_t i = best / damage_.size(), j = best % damage_.size();
-      const Box merged = join(damage_[i], damage_[j]);
-      damage_[j] = damage_.back();
+      const Box merged = join(damage_[bestI], damage_[bestJ]);
+      damage_[bestJ] = box;  // bestJ > bestI: the new box takes the later place, the earlier goes
+      damage_[bestI] = damage_.back();
       damage_.pop_back();
-      damage_[i] = damage_.back();
-      damage_.pop_back();
-      damage_.push_back(box);
       box = merged;
     }
     // The union goes in again: it may now touch another box.

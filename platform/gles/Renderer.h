@@ -108,12 +108,21 @@ private:
     long long Area() const { return x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0; }
   };
 
-  // Fills the bound framebuffer (inside the scissor, if one is set) with `background`, by a clear or
-  // (paintBackground) an opaque quad, and draws the list's items over it. Items under the last
-  // opaque plain rectangle that covers the whole view are hidden by it: they are left out, and that
-  // rectangle's colour fills the pass instead.
-  void DrawPass(const Engine::DrawList& list, const Projection& projection, Engine::Color background,
+  // What a pass starts from: the colour it is filled with and the first item drawn over it. Items
+  // under the last opaque plain rectangle that covers the whole view are hidden by it: they are
+  // left out, and that rectangle's colour fills the pass instead of the camera's background.
+  struct Backdrop {
+    std::size_t from = 0;
+    Paint fill{0, 0, 0, 255};
+  };
+  static Backdrop FindBackdrop(const Engine::DrawList& list, const Projection& projection, Engine::Color background);
+  // Fills the bound framebuffer (inside the scissor, if one is set) with the backdrop's colour, by a
+  // clear or (paintBackground) an opaque quad, and draws the list's items from the backdrop on.
+  void DrawPass(const Engine::DrawList& list, const Projection& projection, const Backdrop& backdrop,
                 bool paintBackground);
+  // Adds to the batch a quad of one colour over the whole view (clip space), from the first page's
+  // white block.
+  void AddViewQuad(Paint paint);
   void DrawItemOf(const Engine::DrawItem& item, const Projection& projection);
   // Draws the main picture (black bars, the background, the items) into the bound framebuffer,
   // all of it (damage null) or only inside the boxes of `damage`.
