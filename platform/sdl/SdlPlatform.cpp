@@ -23,20 +23,16 @@ const char* kInstallGl =
 
 // Whether the window's framebuffer still holds the last frame's picture when the next one is
 // drawn. SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is; a window
-// keeps its picture when EGL preserves the back buffer across swaps. EGL is asked through SDL's
-// loader, the library SDL draws the window with.
+// keeps its picture when EGL preserves the back buffer across swaps. (Were SDL drawing through
+// another EGL than the one linked, nothing would be current here: the answer is then no.)
 bool ScreenKeepsPicture() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "offscreen") == 0) return true;
-  const auto currentDisplay = reinterpret_cast<PFNEGLGETCURRENTDISPLAYPROC>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
-  const auto currentSurface = reinterpret_cast<PFNEGLGETCURRENTSURFACEPROC>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
-  const auto querySurface = reinterpret_cast<PFNEGLQUERYSURFACEPROC>(SDL_GL_GetProcAddress("eglQuerySurface"));
-  if (!currentDisplay || !currentSurface || !querySurface) return false;
-  const EGLDisplay display = currentDisplay();
-  const EGLSurface surface = currentSurface(EGL_DRAW);
+  const EGLDisplay display = eglGetCurrentDisplay();
+  const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
   EGLint behaviour = 0;
   return display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
-         querySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE && behaviour == EGL_BUFFER_PRESERVED;
+         eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE && behaviour == EGL_BUFFER_PRESERVED;
 }
 }  // namespace
 
