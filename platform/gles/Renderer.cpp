@@ -35,8 +35,8 @@ namespace {
 // picture too large for it gets a page of its own, up to the larger.
 constexpr int kPageSize = 512;
 constexpr int kLargestPage = 1024;
-constexpr float kMaxCoordinate = 1e7f;
-constexpr std::size_t kMaxLayouts = 2048;  // texts remembered laid out; past it they are laid out afresh  // clip-space values past this are nonsense from a broken transform
+constexpr float kMaxCoordinate = 1e7f;  // clip-space values past this are nonsense from a broken transform
+constexpr std::size_t kMaxLayouts = 2048;  // texts remembered laid out; past it they are laid out afresh
 
 // FNV-1a over the bytes of what a kept frame compares.
 struct Fnv {
