@@ -21,6 +21,7 @@
 #include "platform/gles/SpriteCache.h"
 #include "platform/gles/Renderer.h"
 #include "platform/gles/TextLayout.h"
+#include "tests/platform/gles/BuiltFonts.h"
 
 namespace Platform::Gles {
 using namespace Engine;
@@ -52,17 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"past Unicode", "\xF4\x90\x80\x80", {0xFFFD}},
                       Utf8Case{"invalid lead byte", "\xFF", {0xFFFD}}));
 
-class GlesTextLayout : public ::testing::Test {
+class GlesTextLayout : public Testing::BuiltFonts {
 protected:
-  static void SetUpTestSuite() {
-    fonts = new FontSet;
-    std::string error;
-    ASSERT_TRUE(fonts->Load(Renderer::DefaultFontDir(), &error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
   static LaidText Lay(const std::string& text, float size = 40, float width = 0, const std::string& language = "English") {
     return TextLayout::Lay(*fonts, false, language, text, size, width);
   }
@@ -75,7 +67,6 @@ protected:
       if (g.regular == face || g.bold == face) return g.name;
     return "";
   }
-  static inline FontSet* fonts = nullptr;
 };
 
 TEST_F(GlesTextLayout, EachScriptTakesItsGroupsFaceAndEveryLetterHasAGlyph) {

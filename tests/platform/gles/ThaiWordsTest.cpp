@@ -17,6 +17,7 @@
 #include "platform/gles/Renderer.h"
 #include "platform/gles/TextLayout.h"
 #include "platform/gles/ThaiWords.h"
+#include "tests/platform/gles/BuiltFonts.h"
 
 namespace Platform::Gles {
 namespace {
@@ -190,21 +191,11 @@ TEST_F(ThaiWordsFallback, AMissingOrBadDictionaryIsLoggedOnceAndThaiBreaksOnlyAt
   EXPECT_TRUE(Log::Lines().empty());
 }
 
-class ThaiLines : public ::testing::Test {
+class ThaiLines : public Testing::BuiltFonts {
 protected:
-  static void SetUpTestSuite() {
-    fonts = new FontSet;
-    std::string error;
-    ASSERT_TRUE(fonts->Load(Renderer::DefaultFontDir(), &error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
   static LaidText Lay(const std::string& text, float width) {
     return TextLayout::Lay(*fonts, false, "Thai", text, 40, width);
   }
-  static inline FontSet* fonts = nullptr;
 };
 
 TEST_F(ThaiLines, ALongThaiTextWrapsBetweenItsWordsInsideItsWidth) {
