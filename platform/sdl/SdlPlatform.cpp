@@ -21,6 +21,11 @@ const char* kInstallGl =
     "Tessera needs OpenGL ES 2.0 through EGL (Mesa). On Debian: sudo apt-get install libegl1 libgles2 "
     "libegl-mesa0 libgl1-mesa-dri";
 
+// SDL could not make the window's context current (on this thread); its reason, and the cure.
+std::string ContextUnusable() {
+  return std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl;
+}
+
 // Whether the window's framebuffer still holds the last frame's picture when the next one is
 // drawn. SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is; a window
 // keeps its picture when EGL preserves the back buffer across swaps. (Were SDL drawing through
@@ -83,7 +88,7 @@ bool SdlPlatform::Init(std::string* error) {
   if (!context_)
     return fail(std::string("no OpenGL ES 2.0 context could be made (") + SDL_GetError() + "). " + kInstallGl);
   if (SDL_GL_MakeCurrent(window_, context_) != 0)
-    return fail(std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl);
+    return fail(ContextUnusable());
   const bool screenKeeps = ScreenKeepsPicture();
   if (options_.redrawChangesOnly && !screenKeeps) {
     // While this thread starts the renderer and the app, a worker has the driver compile the
@@ -130,7 +135,7 @@ bool SdlPlatform::Init(std::string* error) {
 void SdlPlatform::StartGl(bool onWorker) {
   // Nothing here logs: the log is the game thread's.
   if (onWorker && SDL_GL_MakeCurrent(window_, context_) != 0) {
-    glStartProblem_ = std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl;
+    glStartProblem_ = ContextUnusable();
     return;
   }
   std::string why;
@@ -144,7 +149,7 @@ bool SdlPlatform::FinishStart(std::string* error) {
     if (glStart_.joinable()) {
       glStart_.join();
       if (window_ && context_ && SDL_GL_MakeCurrent(window_, context_) != 0 && glStartProblem_.empty())
-        glStartProblem_ = std::string("the OpenGL ES 2.0 context could not be used (") + SDL_GetError() + "). " + kInstallGl;
+        glStartProblem_ = ContextUnusable();
     }
     glStarted_ = true;
     if (!warmUpProblem_.empty()) Log::Debug("the first frame's shaders were not compiled ahead: " + warmUpProblem_);
