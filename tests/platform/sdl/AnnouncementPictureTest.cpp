@@ -19,24 +19,19 @@
 #include "game/content/Palette.h"
 #include "game/gameplay/GamePlay.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "tests/platform/sdl/PictureFile.h"
 #include "tests/support/DriverSteps.h"
 #include "tests/support/PlaySetup.h"
 
 using Tessera::Driver;
 using Tessera::Testing::Ok;
+using Tessera::Testing::Rgb;
+using Tessera::Testing::ToRgb;
 using namespace Zorvik::Plenthor;
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;  // half the phone's size: 0.5 pixels a canvas unit
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb Of(const Engine::Color& c) {
-  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
-}
 
 bool Near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -102,7 +97,7 @@ TEST_F(AnnouncementPicture, AnEdgedCardOverTheDimmedBoardInBothThemes) {
     Ok(d, "frames 1");
 
     const auto [holeX, holeY] = CellPixel(1, 1);  // an empty cell, well clear of the card
-    const Rgb empty = Of(dark ? palette.emptyCell.dark : palette.emptyCell.light);
+    const Rgb empty = ToRgb(dark ? palette.emptyCell.dark : palette.emptyCell.light);
     EXPECT_TRUE(Looks("an empty cell before the end", At(Picture(), holeX, holeY), empty, 3));
 
     ASSERT_TRUE(Ok(d, "place 1 0 0")["accepted"].get<bool>());
@@ -115,8 +110,8 @@ TEST_F(AnnouncementPicture, AnEdgedCardOverTheDimmedBoardInBothThemes) {
     EXPECT_TRUE(Looks("the dimmed empty cell", At(shown, holeX, holeY), dimmed, 6));
     // The card, 900 × 240 units centred 120 units above the middle: 450 × 120 pixels here, its left
     // side at x = 45 from y = 360 to 480. Its edge there is 3 pixels wide, the board's colour inside.
-    const Rgb edge = Of(dark ? palette.edge.dark : palette.edge.light);
-    const Rgb board = Of(dark ? palette.board.dark : palette.board.light);
+    const Rgb edge = ToRgb(dark ? palette.edge.dark : palette.edge.light);
+    const Rgb board = ToRgb(dark ? palette.board.dark : palette.board.light);
     for (const int y : {390, 420, 450}) {
       EXPECT_TRUE(Looks("the card's edge", At(shown, 46, y), edge, 8)) << "y " << y;
       EXPECT_TRUE(Looks("the card's fill", At(shown, 60, y), board, 3)) << "y " << y;
