@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hasher.h"
 #include "engine/core/Log.h"
 #include "engine/data/Localization.h"
 #include "engine/media/SpriteLibrary.h"
@@ -37,21 +38,6 @@ constexpr int kPageSize = 512;
 constexpr int kLargestPage = 1024;
 constexpr float kMaxCoordinate = 1e7f;  // clip-space values past this are nonsense from a broken transform
 constexpr std::size_t kMaxLayouts = 2048;  // texts remembered laid out; past it they are laid out afresh
-
-// FNV-1a over the bytes of what a kept frame compares.
-struct Fnv {
-  std::uint64_t value = 1469598103934665603ull;
-  void Bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
-  }
-  template <typename T> void Of(const T& v) { Bytes(&v, sizeof v); }
-  void Text(const std::string* s) {
-    if (!s) return Of(std::size_t{0});
-    Of(s->size() + 1);
-    Bytes(s->data(), s->size());
-  }
-};
 
 // A frame whose changed pixels are more than this share of the drawable is drawn whole.
 constexpr double kMostOfTheScreen = 0.6;
@@ -526,15 +512,22 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
   marks_.clear();
   measuring_ = true;
   for (const DrawItem& item : list.Items()) {
-    Fnv h;
-    h.Of(item.kind), h.Of(item.world.a), h.Of(item.world.b), h.Of(item.world.c), h.Of(item.world.d);
-    h.Of(item.world.tx), h.Of(item.world.ty), h.Of(item.min.x), h.Of(item.min.y), h.Of(item.size.x), h.Of(item.size.y);
-    h.Of(item.color.r), h.Of(item.color.g), h.Of(item.color.b), h.Of(item.color.a);
-    h.Text(item.name), h.Text(item.language), h.Of(item.fontSize), h.Of(item.alignment), h.Of(item.bold);
+    Hasher h;
+    const Affine& m = item.world;
+    h.Word(static_cast<std::uint64_t>(item.kind));
+    h.Floats(m.a, m.b), h.Floats(m.c, m.d), h.Floats(m.tx, m.ty);
+    h.Floats(item.min.x, item.min.y), h.Floats(item.size.x, item.size.y);
+    h.Floats(item.color.r, item.color.g), h.Floats(item.color.b, item.color.a);
+    for (const std::string* text : {item.name, item.language}) {
+      h.Word(text != nullptr);  // no text is not the empty one
+      if (text) h.Text(*text);
+    }
+    h.Word(static_cast<std::uint32_t>(item.fontSize)), h.Word(static_cast<std::uint64_t>(item.alignment));
+    h.Word(item.bold);
     measured_[0] = measured_[1] = 1e30f;
     measured_[2] = measured_[3] = -1e30f;
     DrawItemOf(item, projection);
-    ItemMark mark{h.value};
+    ItemMark mark{h.Value()};
     if (measured_[2] >= measured_[0] && measured_[3] >= measured_[1]) {
       // Clip space to pixels, outward, with a pixel to spare for filtering at the edges.
       const auto px = [&](float c, int origin, int size) { return static_cast<double>(origin) + (c + 1.0) * 0.5 * size; };
@@ -548,16 +541,19 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
   }
   measuring_ = false;
 
-  Fnv scene;
-  scene.Of(drawableWidth), scene.Of(drawableHeight), scene.Of(viewport.x), scene.Of(viewport.y);
-  scene.Of(viewport.width), scene.Of(viewport.height), scene.Of(SpriteLibrary::Generation());
+  Hasher scene;
+  scene.Word(static_cast<std::uint32_t>(drawableWidth)), scene.Word(static_cast<std::uint32_t>(drawableHeight));
+  scene.Word(static_cast<std::uint32_t>(viewport.x)), scene.Word(static_cast<std::uint32_t>(viewport.y));
+  scene.Word(static_cast<std::uint32_t>(viewport.width)), scene.Word(static_cast<std::uint32_t>(viewport.height));
+  scene.Word(SpriteLibrary::Generation());
   if (camera) {
     const Vec3 p = camera->Position();
-    scene.Of(p.x), scene.Of(p.y), scene.Of(camera->OrthographicSize());
+    scene.Floats(p.x, p.y), scene.Float(camera->OrthographicSize());
     const Color bg = camera->BackgroundColor();
-    scene.Of(bg.r), scene.Of(bg.g), scene.Of(bg.b);
+    scene.Floats(bg.r, bg.g), scene.Float(bg.b);
   }
-  scene.Text(&Localization::CurrentLanguage());
+  scene.Text(Localization::CurrentLanguage());
+  const std::uint64_t sceneHash = scene.Value();
 
   // Where the picture is kept: the screen itself, or a framebuffer of the renderer's own (made
   // afresh for a new size) that is copied to the screen.
@@ -580,7 +576,7 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
     }
   }
   const std::uint32_t target = screenKeeps_ ? screenFramebuffer : kept_->framebuffer;
-  bool whole = !havePicture_ || target != pictureTarget_ || scene.value != lastScene_;
+  bool whole = !havePicture_ || target != pictureTarget_ || sceneHash != lastScene_;
 
   damage_.clear();
   stats_.redrawnPixels = 0;
@@ -610,7 +606,7 @@ void Renderer::RenderKept(const DrawList& list, Viewport viewport, int drawableW
   stats_.wholeFrame = whole;
   stats_.damageBoxes = whole ? 1 : static_cast<int>(damage_.size());
   lastMarks_.swap(marks_);
-  lastScene_ = scene.value;
+  lastScene_ = sceneHash;
   havePicture_ = true;
   pictureTarget_ = target;
   if (screenKeeps_) return;
