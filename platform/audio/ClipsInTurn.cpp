@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/media/AudioClipLibrary.h"
 
 namespace Platform::Audio {
 
@@ -40,19 +39,9 @@ bool ClipsInTurn::MakeNext(double now, const std::function<bool()>& more) {
     Engine::Log::Error("the sound " + name + " failed: " + e.what());
   }
   making_.reset();
-  Finish(name, std::move(clip), now);
-  return true;
-}
-
-void ClipsInTurn::Finish(const std::string& name, std::shared_ptr<const SoundClip> clip, double now) {
   toMake_.erase(toMake_.begin());
-  if (!clip) {
-    Engine::Log::Error("the sound " + name + " could not be made");
-    Engine::AudioClipLibrary::Remove(name);  // sources no longer wait for a sound that will not play
-    early_.Failed(name);
-  } else {
-    early_.Arrived(mixer_, std::move(clip), now);
-  }
+  early_.Made(mixer_, name, std::move(clip), now);  // whole, or let go of
+  return true;
 }
 
 }  // namespace Platform::Audio

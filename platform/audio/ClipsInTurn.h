@@ -35,9 +35,6 @@ public:
   int Slices() const { return slices_; }
 
 private:
-  // The clip is whole (or could not be made): into the mixer, or let go of.
-  void Finish(const std::string& name, std::shared_ptr<const SoundClip> clip, double now);
-
   Mixer& mixer_;
   EarlySounds& early_;
   bool registered_ = false;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/media/AudioClipLibrary.h"
 #include "platform/audio/Synth.h"
 
 namespace Platform::Audio {
@@ -43,6 +45,16 @@ void EarlySounds::Failed(const std::string& name) {
   awaited_.erase(name);
   std::erase_if(plays_, [&name](const PlayRequest& p) { return p.clip == name; });
   if (music_ && music_->clip == name) music_.reset();
+}
+
+void EarlySounds::Made(Mixer& mixer, const std::string& name, std::shared_ptr<const SoundClip> clip, double now) {
+  if (clip) {
+    Arrived(mixer, std::move(clip), now);
+    return;
+  }
+  Engine::Log::Error("the sound " + name + " could not be made");
+  Engine::AudioClipLibrary::Remove(name);  // sources no longer wait for a sound that will not play
+  Failed(name);
 }
 
 }  // namespace Platform::Audio

@@ -36,6 +36,9 @@ public:
   void Arrived(Mixer& mixer, std::shared_ptr<const SoundClip> clip, double now);
   // The clip `name` will not come: what was held for it is dropped.
   void Failed(const std::string& name);
+  // The making of the clip `name` ended at `now`: Arrived with the clip, or (null) it could not be
+  // made: that is logged, the sources stop waiting for it (Engine::AudioClipLibrary) and Failed.
+  void Made(Mixer& mixer, const std::string& name, std::shared_ptr<const SoundClip> clip, double now);
 
   std::size_t HeldPlays() const { return plays_.size(); }
 

@@ -16,7 +16,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
-#include "engine/media/AudioClipLibrary.h"
 #include "platform/audio/ClipCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/common/DeviceFacts.h"
@@ -92,13 +91,7 @@ SdlDevice::~SdlDevice() {
 
 void SdlDevice::TakeClip(const std::string& name, MadeClip made) {
   if (!made.problems.empty()) Log::Error("SdlDevice: " + made.problems);
-  if (!made.clip) {
-    Log::Error("the sound " + name + " could not be made");
-    AudioClipLibrary::Remove(name);  // sources no longer wait for a sound that will not play
-    early_.Failed(name);
-    return;
-  }
-  early_.Arrived(mixer_, std::move(made.clip), Time::unscaledTime());
+  early_.Made(mixer_, name, std::move(made.clip), Time::unscaledTime());
 }
 
 void SdlDevice::Update() {
