@@ -134,6 +134,13 @@ function tesseraFontGroups() {
   }
   return tesseraFonts.groups;
 }
+// A file from beside the page's fonts, as bytes; a failed fetch is an error naming it.
+function tesseraFetchFontFile(file) {
+  return fetch('fonts/' + file).then(function (r) {
+    if (!r.ok) throw new Error(file + ': ' + r.status);
+    return r.arrayBuffer();
+  });
+}
 function tesseraFetchFonts(groups, why) {
   // Only plain file names beside the page, each group once, and none the page has already (the
   // first group comes in the first download, and is not beside the page).
@@ -144,12 +151,7 @@ function tesseraFetchFonts(groups, why) {
   if (!groups.length) return;
   groups.forEach(function (g) { tesseraFonts.asked[g.name] = true; });
   Promise.all(groups.map(function (group) {
-    return Promise.all(group.faces.map(function (face) {
-      return fetch('fonts/' + face).then(function (r) {
-        if (!r.ok) throw new Error(face + ': ' + r.status);
-        return r.arrayBuffer();
-      });
-    })).then(function (buffers) {
+    return Promise.all(group.faces.map(tesseraFetchFontFile)).then(function (buffers) {
       buffers.forEach(function (b, i) { FS.writeFile('/fonts/' + group.faces[i], new Uint8Array(b)); });
       var list = FS.readFile('/fonts/fonts.tsv', { encoding: 'utf8' });
       FS.writeFile('/fonts/fonts.tsv', list + group.line + '\n');
@@ -168,10 +170,7 @@ function tesseraFetchWords(language) {
   if (!files.length) return;
   files.forEach(function (f) { tesseraWords.asked[f] = true; });
   Promise.all(files.map(function (file) {
-    return fetch('fonts/' + file).then(function (r) {
-      if (!r.ok) throw new Error(file + ': ' + r.status);
-      return r.arrayBuffer();
-    }).then(function (b) {
+    return tesseraFetchFontFile(file).then(function (b) {
       FS.writeFile('/fonts/' + file, new Uint8Array(b));
     }).catch(function (e) {
       tesseraWords.asked[file] = false;
