@@ -17,6 +17,14 @@ class DrawStamp {
 public:
   static std::uint64_t Value() { return value_; }
   static void Bump() { ++value_; }
+  // A drawable's or a camera's setter: `field` takes `value` (into its own storage) and the stamp
+  // moves on, unless they are equal already.
+  template <typename T>
+  static void Change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Bump();
+  }
   static void Reset() { value_ = 0; }  // tests only
 
 private:

@@ -39,23 +39,11 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
-void Camera::SetOrthographicSize(float size) {
-  if (size == orthographicSize_) return;
-  orthographicSize_ = size;
-  DrawStamp::Bump();
-}
+void Camera::SetOrthographicSize(float size) { DrawStamp::Change(orthographicSize_, size); }
 
-void Camera::SetBackgroundColor(Color c) {
-  if (c == backgroundColor_) return;
-  backgroundColor_ = c;
-  DrawStamp::Bump();
-}
+void Camera::SetBackgroundColor(Color c) { DrawStamp::Change(backgroundColor_, c); }
 
-void Camera::SetMain(bool main) {
-  if (main == isMain_) return;
-  isMain_ = main;
-  DrawStamp::Bump();
-}
+void Camera::SetMain(bool main) { DrawStamp::Change(isMain_, main); }
 
 void Camera::SetTargetTexture(std::shared_ptr<RenderTarget> target) {
   target_ = std::move(target);

@@ -13,11 +13,7 @@ public:
   bool raycastTarget = true;
 
   const Color& GetColor() const { return color_; }
-  void SetColor(Color c) {
-    if (c == color_) return;
-    color_ = c;
-    DrawStamp::Bump();
-  }
+  void SetColor(Color c) { DrawStamp::Change(color_, c); }
   void SetAlpha(float a) { SetColor({color_.r, color_.g, color_.b, a}); }
   void SetRaycastTarget(bool on) { raycastTarget = on; }
 

@@ -14,11 +14,8 @@ public:
 
   // Empty: a plain coloured rectangle.
   const std::string& GetSprite() const { return sprite_; }
-  void SetSprite(const std::string& name) {
-    if (name == sprite_) return;
-    sprite_ = name;  // into the name's storage: a pooled cell's new sprite allocates nothing
-    DrawStamp::Bump();
-  }
+  // Into the name's storage: a pooled cell's new sprite allocates nothing.
+  void SetSprite(const std::string& name) { DrawStamp::Change(sprite_, name); }
 
   void AddDrawItems(DrawList& list, const Affine& world) override;
 

@@ -23,22 +23,15 @@ public:
   // name in the chooser), so that it is drawn in that language's letter forms; empty: the current.
   const std::string& GetLanguage() const { return language_; }
 
-  void SetText(const std::string& value) { Set(text_, value); }  // into the text's storage
-  void SetFontSize(int size) { Set(fontSize_, size); }
-  void SetAlignment(Alignment a) { Set(alignment_, a); }
-  void SetBold(bool on) { Set(bold_, on); }
-  void SetLanguage(const std::string& name) { Set(language_, name); }
+  void SetText(const std::string& value) { DrawStamp::Change(text_, value); }  // into the text's storage
+  void SetFontSize(int size) { DrawStamp::Change(fontSize_, size); }
+  void SetAlignment(Alignment a) { DrawStamp::Change(alignment_, a); }
+  void SetBold(bool on) { DrawStamp::Change(bold_, on); }
+  void SetLanguage(const std::string& name) { DrawStamp::Change(language_, name); }
 
   void AddDrawItems(DrawList& list, const Affine& world) override;
 
 private:
-  template <typename T>
-  void Set(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    DrawStamp::Bump();
-  }
-
   std::string text_;
   int fontSize_ = 40;
   Alignment alignment_ = Alignment::Left;
