@@ -7,6 +7,13 @@ namespace Zorvik::Plenthor::KeptWindow {
 
 bool IsOpen(const Engine::Object* window) { return window && window->ActiveSelf(); }
 
+bool Open(Engine::Object* owner, Engine::Object* window) {
+  if (!window) return false;
+  window->SetActive(true);
+  if (GameController* root = GameController::instance.Get()) root->PushWindow(owner);
+  return true;
+}
+
 void Close(Engine::Object* owner, Engine::Object* window) {
   if (window) window->SetActive(false);
   if (GameController* root = GameController::instance.Get()) root->RemoveWindow(owner);

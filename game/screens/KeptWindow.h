@@ -7,6 +7,8 @@
 namespace Zorvik::Plenthor::KeptWindow {
 
 bool IsOpen(const Engine::Object* window);
+// Shows the window and puts it on the window stack; false (nothing done) without a window.
+bool Open(Engine::Object* owner, Engine::Object* window);
 // Hides the window and takes it off the window stack (the back action, a close from below).
 void Close(Engine::Object* owner, Engine::Object* window);
 // The window's close button: past the input gate and the click, the back action while the window

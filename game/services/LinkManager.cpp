@@ -2,14 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "game/screens/ButtonGate.h"
-#include "game/screens/GameController.h"
 #include "game/screens/KeptWindow.h"
 #include "game/services/AppWordsText.h"
 #include "game/services/WebLink.h"
 
 namespace Zorvik::Plus {
-
-using Plenthor::GameController;
 
 void LinkManager::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
@@ -22,11 +19,7 @@ void LinkManager::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void LinkManager::UIShow() {
-  Engine::Object* window = UI.Get();
-  if (!window) return;
-  window->SetActive(true);
-  GetObject()->SetAsLastSibling();
-  if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
+  if (Plenthor::KeptWindow::Open(GetObject(), UI.Get())) GetObject()->SetAsLastSibling();
 }
 
 void LinkManager::UIHide() { Plenthor::KeptWindow::OnCloseButton(GetObject(), UI.Get()); }

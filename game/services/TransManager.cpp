@@ -8,14 +8,11 @@
 #include "engine/data/Prefs.h"
 #include "engine/services/DeviceServices.h"
 #include "game/screens/ButtonGate.h"
-#include "game/screens/GameController.h"
 #include "game/screens/KeptWindow.h"
 
 namespace Zorvik::Plus {
 
 namespace {
-using Plenthor::GameController;
-
 // Each language's name for itself, as its speakers write it in a list of languages.
 const std::pair<const char*, const char*> kOwnNames[] = {
     {"English", "English"},
@@ -99,12 +96,7 @@ bool TransManager::Changelanguage(const std::string& name) {
   return true;
 }
 
-void TransManager::UIShow() {
-  Engine::Object* window = TransUI.Get();
-  if (!window) return;
-  window->SetActive(true);
-  if (GameController* root = GameController::instance.Get()) root->PushWindow(GetObject());
-}
+void TransManager::UIShow() { Plenthor::KeptWindow::Open(GetObject(), TransUI.Get()); }
 
 void TransManager::UIHide() { Plenthor::KeptWindow::OnCloseButton(GetObject(), TransUI.Get()); }
 
