@@ -238,4 +238,10 @@ const std::vector<std::string>& Localization::KnownLanguageNames() {
   return names;
 }
 
+std::string Localization::FindKnownLanguage(const std::string& name) {
+  const auto& known = KnownLanguageNames();
+  const int at = FindColumn(known, name);
+  return at >= 0 ? known[static_cast<std::size_t>(at)] : std::string();
+}
+
 }  // namespace Engine

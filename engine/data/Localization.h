@@ -42,6 +42,8 @@ public:
 
   // Every language the game knows by name, in the order its settings number them.
   static const std::vector<std::string>& KnownLanguageNames();
+  // The game's spelling of `name` among those, compared ignoring ASCII letter case; empty if unknown.
+  static std::string FindKnownLanguage(const std::string& name);
 
   // Raised after the current language changes, and after a load replaces the texts, so that
   // shown texts can refresh.

@@ -16,19 +16,6 @@ bool HasControlCharacter(const std::string& s) {
   return false;
 }
 
-// The game's spelling of a language name, compared ignoring ASCII letter case; empty if unknown.
-std::string KnownLanguage(const std::string& name) {
-  const auto lower = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-  };
-  const std::string wanted = lower(name);
-  for (const std::string& known : Engine::Localization::KnownLanguageNames())
-    if (lower(known) == wanted) return known;
-  return {};
-}
-
 std::optional<std::string> ReadAsset(const char* name, const char* missing) {
   std::string t;
   const std::string path = Zorvik::Plenthor::Content::AssetPath(name);
@@ -103,7 +90,7 @@ bool AppParseManager::AddWords(const std::string& table, const std::string& sour
       error(line.number, "not valid UTF-8 or a control character in a field; line skipped");
       continue;
     }
-    const std::string language = KnownLanguage(f[1]);
+    const std::string language = Engine::Localization::FindKnownLanguage(f[1]);
     if (language.empty() || language == "English") {
       error(line.number, "\"" + f[1] + "\" is " + (language.empty() ? "no language of the game" : "the list's own language") +
                              "; line skipped");
