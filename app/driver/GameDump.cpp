@@ -47,8 +47,8 @@ json PixelJson(const Engine::Vec3& world) {
   return json::array({p.x, Engine::Screen::height() - p.y});
 }
 
-// The screen box of an object's rectangle and of every image under it, in driver pixels:
-// [left, top, right, bottom]; null without a camera or an image.
+}  // namespace
+
 json BoxJson(const Engine::Object* o, bool imagesOnly) {
   const Engine::Camera* camera = Engine::Camera::Main();
   if (!camera || !o) return nullptr;
@@ -71,6 +71,8 @@ json BoxJson(const Engine::Object* o, bool imagesOnly) {
   if (left > right) return nullptr;
   return json::array({left, top, right, bottom});
 }
+
+namespace {
 
 const char* PhaseName(ClassicHelp_Gameplay::Phase phase) {
   switch (phase) {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/driver/GameDump.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
 #include "engine/services/DeviceServices.h"
-#include "engine/ui/Camera.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalNotifications.h"
 #include "game/services/Analytics.h"
@@ -54,13 +54,9 @@ json CardJson(Engine::AdFormat format) {
 
 // An object's rectangle in screen pixels from the top left, as the driver's commands count them.
 json ScreenRect(const Engine::Object* o) {
-  const Engine::Camera* cam = Engine::Camera::Main();
-  if (!o || !cam) return nullptr;
-  Engine::Vec3 corners[4];
-  o->WorldCorners(corners);
-  const Engine::Vec3 lo = cam->WorldToScreenPoint(corners[0]), hi = cam->WorldToScreenPoint(corners[2]);
-  const float height = Engine::Services::Device().ScreenSize().y;
-  return {{"left", lo.x}, {"right", hi.x}, {"top", height - hi.y}, {"bottom", height - lo.y}};
+  const json box = BoxJson(o, false);
+  if (box.is_null()) return nullptr;
+  return {{"left", box[0]}, {"right", box[2]}, {"top", box[1]}, {"bottom", box[3]}};
 }
 
 json AdsJson() {
@@ -118,7 +114,7 @@ json AppsJson() {
   const bool open = link && link->IsOpen();
   const Engine::Text* name = open ? link->nameText.Get() : nullptr;
   const Zorvik::Plus::AppIcon* icon = open ? link->iconimg.Get() : nullptr;
-  a["linkWindow"] = open ? json{{"app", name ? json(name->GetText()) : json()},
+  a["linkWindow"] = open ? json{{"app", ShownText(name)},
                                 {"address", link->Address},
                                 {"icon", icon ? json(icon->Icon()) : json()}}
                          : json();
