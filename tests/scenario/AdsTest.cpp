@@ -22,6 +22,7 @@
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Holds;
 using Tessera::Testing::Names;
 using Tessera::Testing::Ok;
 using Tessera::Testing::Screens;
@@ -29,12 +30,6 @@ using Tessera::Testing::WaitForGameOverScreen;
 using namespace Zorvik::Plenthor;
 
 namespace {
-
-bool Holds(const json& dump, const char* reason) {
-  for (const auto& r : dump["timer"]["pauseReasons"])
-    if (r == reason) return true;
-  return false;
-}
 
 std::vector<std::string> PrimaryEvents(const json& dump) {
   std::vector<std::string> events;

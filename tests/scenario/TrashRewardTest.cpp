@@ -14,6 +14,7 @@
 
 using nlohmann::json;
 using Tessera::Driver;
+using Tessera::Testing::Holds;
 using Tessera::Testing::Ok;
 
 namespace {
@@ -21,12 +22,6 @@ namespace {
 bool LogHas(const json& dump, const std::string& text) {
   for (const auto& l : dump["log"])
     if (l["text"] == text) return true;
-  return false;
-}
-
-bool Holds(const json& dump, const char* reason) {
-  for (const auto& r : dump["timer"]["pauseReasons"])
-    if (r == reason) return true;
   return false;
 }
 

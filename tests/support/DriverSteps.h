@@ -54,6 +54,13 @@ inline bool Logged(const nlohmann::json& dump, const std::string& fragment, cons
   return false;
 }
 
+// Whether the game's clock is held for `reason` ("adCard", "noFocus"...) in a dump.
+inline bool Holds(const nlohmann::json& dump, const char* reason) {
+  for (const auto& r : dump["timer"]["pauseReasons"])
+    if (r == reason) return true;
+  return false;
+}
+
 // Steps until the game-over screen is on top of the stack; the dump of the frame it appeared in,
 // or an empty object (and a failure) when it never comes.
 inline nlohmann::json WaitForGameOverScreen(Driver& d) {
